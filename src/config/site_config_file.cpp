@@ -1,0 +1,111 @@
+#include "config/site_config_file.h"
+
+#include "config/parse_count.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr int kFirstRecordLine = 3;
+constexpr int kLinesPerRecord = 6;
+
+// WriteSiteHeader
+constexpr GuardedPlace kHeaderCreate{0x0201};
+constexpr GuardedPlace kHeaderFirstLine{0x0202};  // one place per line: 0202-0204
+constexpr GuardedPlace kHeaderClose{0x0205};
+// AppendCdRecord
+constexpr GuardedPlace kRecordOpen{0x0211};
+constexpr GuardedPlace kRecordFirstLine{0x0212};  // one place per line: 0212-0217
+constexpr GuardedPlace kRecordClose{0x0218};
+// ReadSiteHeader
+constexpr GuardedPlace kReadHeaderOpen{0x0221};
+constexpr GuardedPlace kReadBbsName{0x0222};
+constexpr GuardedPlace kReadCount{0x0223};
+constexpr GuardedPlace kReadHeaderClose{0x0224};
+// ReadCdEntry
+constexpr GuardedPlace kReadEntryOpen{0x0231};
+constexpr GuardedPlace kReadCdName{0x0232};
+constexpr GuardedPlace kReadAccessKey{0x0233};
+constexpr GuardedPlace kReadDoorConfigPath{0x0234};
+constexpr GuardedPlace kReadSecurity{0x0235};
+constexpr GuardedPlace kReadDriveLetter{0x0236};
+constexpr GuardedPlace kReadEntryClose{0x0237};
+
+constexpr std::string_view kCountMessage = "Error retrieving number of cd's in TAVIX.CFG";
+
+GuardedPlace Nth(GuardedPlace first, std::size_t n) {
+  return GuardedPlace{static_cast<std::uint16_t>(first.id + n)};
+}
+
+}  // namespace
+
+std::string ReadNthLine(TextFile& file, int lineNumber, std::size_t maxLength, GuardedPlace place) {
+  CheckIo(file.Rewind(), place);
+  std::string field;
+  for (int line = 0; line <= lineNumber; ++line) {
+    CheckIo(file.ReadLine(maxLength, field), place);
+  }
+  return field;
+}
+
+std::unique_ptr<TextFile> SiteConfigFile::OpenForReading(GuardedPlace place) {
+  OpenedFile opened = files_.OpenForReading(kSiteConfigFile);
+  CheckIo(opened.error, place);
+  return std::move(opened.file);
+}
+
+void SiteConfigFile::WriteLines(TextFile& file, std::initializer_list<std::string_view> lines,
+                                GuardedPlace place) {
+  std::size_t index = 0;
+  for (std::string_view text : lines) {
+    std::string line(text);
+    line += "\r\n";
+    CheckIo(file.Write(line), Nth(place, index++));
+  }
+}
+
+void SiteConfigFile::WriteSiteHeader(const SiteConfig& site) {
+  OpenedFile opened = files_.CreateNew(kSiteConfigFile);
+  CheckIo(opened.error, kHeaderCreate);
+  WriteLines(*opened.file, {site.bbsName, DecimalText(site.cdCount), ""}, kHeaderFirstLine);
+  CheckIo(opened.file->Close(), kHeaderClose);
+}
+
+void SiteConfigFile::AppendCdRecord(const CdEntry& entry) {
+  OpenedFile opened = files_.OpenForAppending(kSiteConfigFile);
+  CheckIo(opened.error, kRecordOpen);
+  WriteLines(*opened.file,
+             {entry.cdName, entry.accessKey, entry.doorConfigPath, entry.security,
+              entry.driveLetter, ""},
+             kRecordFirstLine);
+  CheckIo(opened.file->Close(), kRecordClose);
+}
+
+void SiteConfigFile::ReadSiteHeader(SiteConfig& site) {
+  std::unique_ptr<TextFile> file = OpenForReading(kReadHeaderOpen);
+  site.bbsName = ReadNthLine(*file, 0, field_length::kBbsName, kReadBbsName);
+  const std::string countText = ReadNthLine(*file, 1, field_length::kCount, kReadCount);
+  if (const std::optional<std::int32_t> count = ParseCount(countText)) {
+    site.cdCount = LowSixteenBits(*count);
+  } else {
+    console_.ConsoleWriteLine(kCountMessage);
+    site.cdCount = 0;
+  }
+  nextRecordLine_ = kFirstRecordLine;
+  CheckIo(file->Close(), kReadHeaderClose);
+}
+
+void SiteConfigFile::ReadCdEntry(CdEntry& entry) {
+  const int first = nextRecordLine_;
+  std::unique_ptr<TextFile> file = OpenForReading(kReadEntryOpen);
+  entry.cdName = ReadNthLine(*file, first, field_length::kCdName, kReadCdName);
+  entry.accessKey = ReadNthLine(*file, first + 1, field_length::kAccessKey, kReadAccessKey);
+  entry.doorConfigPath =
+      ReadNthLine(*file, first + 2, field_length::kDoorConfigPath, kReadDoorConfigPath);
+  entry.security = ReadNthLine(*file, first + 3, field_length::kSecurity, kReadSecurity);
+  entry.driveLetter = ReadNthLine(*file, first + 4, field_length::kDriveLetter, kReadDriveLetter);
+  nextRecordLine_ = static_cast<std::int16_t>(first + kLinesPerRecord);
+  CheckIo(file->Close(), kReadEntryClose);
+}
+
+}  // namespace tavix
