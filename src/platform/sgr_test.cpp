@@ -1,0 +1,41 @@
+#include "platform/sgr.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+TEST(Sgr, ResetsThenNamesForegroundAndBackgroundInAnsiOrder) {
+  struct Case {
+    std::uint8_t attribute;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0;37;40m"},    // light grey on black
+      {0x1E, "\x1b[0;93;44m"},    // yellow on blue
+      {0x8C, "\x1b[0;5;91;40m"},  // blinking light red on black
+      {0x1F, "\x1b[0;97;44m"},    // white on blue
+      {0x21, "\x1b[0;34;42m"},    // blue on green
+      {0x3B, "\x1b[0;96;46m"},    // light cyan on cyan
+      {0x4A, "\x1b[0;92;41m"},    // light green on red
+      {0x56, "\x1b[0;33;45m"},    // brown on magenta
+      {0x6D, "\x1b[0;95;43m"},    // light magenta on brown
+      {0x70, "\x1b[0;30;47m"},    // black on light grey
+      {0x08, "\x1b[0;90;40m"},    // dark grey
+      {0x03, "\x1b[0;36;40m"},    // cyan
+      {0xF4, "\x1b[0;5;31;47m"},  // blinking red on light grey
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sgr(c.attribute), c.expected) << "attribute " << int{c.attribute};
+  }
+}
+
+TEST(Sgr, AnsiColourSwapsRedAndBlueAndKeepsIntensity) {
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(AnsiColour(colour), expected[colour]) << "PC colour " << colour;
+  }
+}
+
+}  // namespace
+}  // namespace tavix

@@ -1,0 +1,481 @@
+#include "platform/terminal_display.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/fakes/fake_keyboard.h"
+#include "platform/sgr.h"
+#include "platform/testing/vterm_screen.h"
+
+namespace tavix {
+namespace {
+
+using Colour = VTermScreenModel::Colour;
+
+// A terminal display driven by a real console, with everything it wrote and the resizes the
+// test has in store for it.
+struct Rig {
+  explicit Rig(TerminalSize size = {}, std::uint8_t normalAttribute = 0x07)
+      : display([this](std::string_view bytes) { writes.emplace_back(bytes); }, size,
+                [this] { return std::exchange(resize, std::nullopt); }, normalAttribute),
+        console(display, keyboard, normalAttribute) {}
+
+  // Everything written since the last call.
+  std::string TakeOutput() {
+    std::string all;
+    for (std::size_t i = taken; i < writes.size(); ++i) {
+      all += writes[i];
+    }
+    taken = writes.size();
+    return all;
+  }
+
+  void PutText(int column, int row, std::string_view text, std::uint8_t attribute) {
+    ASSERT_LE(static_cast<std::size_t>(column - 1) + text.size(),
+              std::size_t{ScreenBuffer::kColumns})
+        << "text runs past the row";
+    for (char c : text) {
+      const auto index = static_cast<std::size_t>((row - 1) * ScreenBuffer::kColumns + column - 1);
+      console.ScreenMemory()[index] = Cell{static_cast<std::uint8_t>(c), attribute};
+      ++column;
+    }
+  }
+
+  std::vector<std::string> writes;
+  std::size_t taken = 0;
+  std::optional<TerminalSize> resize;
+  TerminalDisplay display;
+  FakeKeyboard keyboard;
+  Console console;
+};
+
+std::string Spaces(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+// The terminal shows the model's visible cells, bottom-anchored, with their colours, and the
+// cursor where the model has it.
+::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal,
+                                      const ScreenBuffer& screen) {
+  const int offset = terminal.Rows() - ScreenBuffer::kRows;
+  const int columns = std::min(terminal.Columns(), ScreenBuffer::kColumns);
+  for (int row = std::max(1, 1 - offset); row <= ScreenBuffer::kRows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      const VTermScreenModel::CellView shown = terminal.CellAt(column, row + offset);
+      const bool same =
+          shown.character == Cp437ToUnicode(cell.character) &&
+          shown.foreground == Colour::Indexed(AnsiColour(cell.attribute & 0x0F)) &&
+          shown.background == Colour::Indexed(AnsiColour((cell.attribute >> 4) & 0x07)) &&
+          shown.blink == ((cell.attribute & 0x80) != 0);
+      if (!same) {
+        return ::testing::AssertionFailure()
+               << "model cell " << column << "," << row << " (byte " << int{cell.character}
+               << ", attribute " << int{cell.attribute} << ") shows as U+" << std::hex
+               << static_cast<std::uint32_t>(shown.character) << " on terminal row " << std::dec
+               << row + offset << ": \"" << ToUtf8(terminal.RowText(row + offset)) << "\"";
+      }
+    }
+  }
+  const VTermScreenModel::Position expectedCursor{
+      std::min(screen.CursorColumn(), terminal.Columns()),
+      std::max(1, screen.CursorRow() + offset)};
+  if (terminal.Cursor() != expectedCursor) {
+    return ::testing::AssertionFailure()
+           << "cursor at " << terminal.Cursor().column << "," << terminal.Cursor().row
+           << ", expected " << expectedCursor.column << "," << expectedCursor.row;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// --- Before the first clear: relative output only ---
+
+TEST(TerminalDisplayBeforeClear, AnEarlyMessageIsPlainTextBelowTheCommandLine) {
+  Rig rig;
+  rig.console.ConsoleWriteLine("Bad Parameter! Try Again!");
+  EXPECT_EQ(rig.writes, std::vector<std::string>{"Bad Parameter! Try Again!\r\n"});
+}
+
+TEST(TerminalDisplayBeforeClear, SendsGlyphsAndCrLfBsAsTheyComeAndColoursOnlyWhenNotNormal) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute;
+    std::string written;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"normal colours", 0x07, "ab\r\n\bc", "ab\r\n\bc"},
+      {"control bytes as glyphs", 0x07, "\x1b[2J\x01\x7f\xc4", "\u2190[2J\u263a\u2302\u2500"},
+      {"byte 0 as a blank", 0x07, std::string("a\0b", 3), "a b"},
+      {"the bell is left to Bell()", 0x07, "a\x07z", "az"},
+      {"colour around text, reset before controls", 0x1E, "Hi\r\nyo",
+       "\x1b[0;93;44mHi\x1b[0m\r\n\x1b[0;93;44myo\x1b[0m"},
+      {"blink", 0x8C, "!", "\x1b[0;5;91;40m!\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.display.Wrote(c.written, c.attribute);
+    rig.display.Show(ScreenBuffer{});
+    EXPECT_EQ(rig.TakeOutput(), c.expected) << c.name;
+  }
+}
+
+TEST(TerminalDisplayBeforeClear, NeverPositionsTheCursorEvenWhenTheModelScrolls) {
+  Rig rig;
+  std::string expected;
+  for (int line = 1; line <= 30; ++line) {
+    const std::string text = "line " + std::to_string(line);
+    rig.console.ConsoleWriteLine(text);
+    expected += text + "\r\n";
+  }
+  rig.console.MoveCursor(10, 10);
+  EXPECT_EQ(rig.TakeOutput(), expected);
+}
+
+TEST(TerminalDisplayBeforeClear, TheConsolesNormalColoursAreTheTerminalsOwn) {
+  Rig rig({80, 25}, 0x1F);
+  rig.console.ConsoleWrite("plain ");
+  rig.console.SetForeground(7);
+  rig.console.ConsoleWrite("grey");
+  EXPECT_EQ(rig.TakeOutput(), "plain \x1b[0;37;44mgrey\x1b[0m");
+}
+
+TEST(TerminalDisplayBeforeClear, TheBellRingsOnceInTheSameWrite) {
+  Rig rig;
+  rig.console.ConsoleWrite("a\x07");
+  EXPECT_EQ(rig.writes, std::vector<std::string>{"a\x07"});
+}
+
+// --- The first clear ---
+
+TEST(TerminalDisplayFirstClear, TurnsAutowrapOffAndPaintsExplicitBlanksBelowTheShellHistory) {
+  VTermScreenModel terminal(80, 25);
+  terminal.Feed("$ ls\r\nfile1  file2\r\n$ tavix\r\n");
+  Rig rig({80, 25}, 0x1E);
+  rig.console.ClearScreen();
+  const std::string output = rig.TakeOutput();
+  EXPECT_EQ(output.rfind("\x1b[?7l", 0), 0u) << "autowrap goes off before anything is painted";
+  terminal.Feed(output);
+
+  ASSERT_GE(terminal.Scrollback().size(), 3u);
+  EXPECT_EQ(terminal.Scrollback()[0], U"$ ls");
+  EXPECT_EQ(terminal.Scrollback()[1], U"file1  file2");
+  EXPECT_EQ(terminal.Scrollback()[2], U"$ tavix");
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  // An erase would leave the terminal's default background; the blanks are painted.
+  EXPECT_EQ(terminal.CellAt(80, 25).background, Colour::Indexed(4));
+  EXPECT_EQ(terminal.CellAt(1, 1).background, Colour::Indexed(4));
+}
+
+TEST(TerminalDisplayFirstClear, ATallTerminalKeepsTheShellHistoryAboveTheModel) {
+  VTermScreenModel terminal(132, 43);
+  for (int line = 1; line <= 42; ++line) {
+    terminal.Feed("history " + std::to_string(line) + "\r\n");
+  }
+  terminal.Feed("$ tavix");
+  Rig rig({132, 43});
+  rig.console.ClearScreen();
+  rig.PutText(1, 1, "top of the model", 0x1F);
+  rig.PutText(69, 25, "bottom right", 0x4E);
+  rig.console.MoveCursor(5, 3);
+  terminal.Feed(rig.TakeOutput());
+
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.RowText(1).substr(0, 10), U"history 26");
+  EXPECT_EQ(terminal.RowText(18).substr(0, 8), U"$ tavix ");
+  EXPECT_EQ(terminal.RowText(19).substr(0, 16), U"top of the model");
+  EXPECT_EQ(terminal.RowText(43).substr(68, 12), U"bottom right");
+  EXPECT_EQ(terminal.RowText(43).substr(80), std::u32string(52, U' '))
+      << "nothing is painted past the model's 80 columns";
+  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{5, 21}));
+  ASSERT_EQ(terminal.Scrollback().size(), 25u);
+  EXPECT_EQ(terminal.Scrollback()[24], U"history 25");
+}
+
+TEST(TerminalDisplayFirstClear, An80By24TerminalHidesModelRowOne) {
+  VTermScreenModel terminal(80, 24);
+  Rig rig({80, 24});
+  rig.console.ClearScreen();
+  rig.PutText(1, 1, "HIDDEN", 0x07);
+  rig.PutText(1, 2, "second", 0x07);
+  rig.PutText(1, 25, "last", 0x07);
+  rig.console.MoveCursor(1, 1);
+  terminal.Feed(rig.TakeOutput());
+
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.RowText(1).substr(0, 6), U"second");
+  EXPECT_EQ(terminal.RowText(24).substr(0, 4), U"last");
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(terminal.RowText(row).find(U"HIDDEN"), std::u32string::npos) << "row " << row;
+  }
+  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{1, 1}))
+      << "a cursor on the hidden row shows on the top row";
+}
+
+// --- Model bytes are only ever glyphs ---
+
+TEST(TerminalDisplayCells, ControlBytesInCellsReachTheTerminalOnlyAsGlyphs) {
+  VTermScreenModel terminal(80, 25);
+  Rig rig;
+  rig.console.ClearScreen();
+  rig.PutText(1, 1, "Above", 0x07);
+  rig.PutText(1, 2,
+              "CD \x1b[2J\x1b]0;x\x07\r\n\b\x0e\x9b"
+              "1m",
+              0x1F);
+  rig.PutText(1, 3, std::string("\0\x7f\xc4\xff", 4), 0x07);
+  rig.console.MoveCursor(1, 4);
+  rig.console.SetForeground(14);
+  rig.console.ConsoleWrite(
+      "\x1b[H\x1b"
+      "c");
+  const std::string output = rig.TakeOutput();
+  terminal.Feed(output);
+
+  EXPECT_EQ(output.find('\x07'), std::string::npos);
+  EXPECT_EQ(terminal.Bells(), 0);
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.RowText(1).substr(0, 5), U"Above");
+  EXPECT_EQ(terminal.RowText(2).substr(0, 20),
+            U"CD \u2190[2J\u2190]0;x\u2022\u266a\u25d9\u25d8\u266b\u00a21m");
+  EXPECT_EQ(terminal.RowText(3).substr(0, 4), U" \u2302\u2500\u00a0");
+  EXPECT_EQ(terminal.RowText(4).substr(0, 5), U"\u2190[H\u2190c");
+}
+
+// --- Show: a diff of model against shadow ---
+
+class TerminalDisplayDiff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.console.ClearScreen();
+    rig.TakeOutput();
+  }
+
+  Rig rig;
+};
+
+TEST_F(TerminalDisplayDiff, OnlyChangedCellsAreSentWithAnSgrOnlyWhenTheAttributeChanges) {
+  rig.PutText(40, 10, "X", 0x07);
+  rig.console.MoveCursor(1, 1);
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;40HX\x1b[H");
+
+  rig.PutText(41, 10, "YZ", 0x1E);
+  rig.PutText(80, 12, "W", 0x1E);
+  rig.console.MoveCursor(1, 1);
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[0;93;44mYZ\x1b[12;80HW\x1b[H");
+
+  const std::size_t writes = rig.writes.size();
+  rig.console.MoveCursor(1, 1);
+  EXPECT_EQ(rig.writes.size(), writes) << "nothing changed, nothing written";
+}
+
+TEST_F(TerminalDisplayDiff, CursorMovesAreTheShortestAndSkippedWhenAlreadyThere) {
+  struct Case {
+    const char* name;
+    int cursorColumn, cursorRow;
+    int cellColumn, cellRow;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"forward on the row", 10, 5, 20, 5, "\x1b[10CX\x1b[11D"},
+      {"to column 1", 10, 5, 1, 5, "\rX\x1b[8C"},
+      {"one back", 10, 5, 9, 5, "\bX"},
+      {"far back on the row", 70, 5, 3, 5, "\x1b[3GX\x1b[66C"},
+      {"straight down", 10, 5, 10, 8, "\x1b[3BX\x1b[3A\b"},
+      {"straight up", 10, 8, 10, 5, "\x1b[3AX\x1b[3B\b"},
+      {"already there", 10, 5, 10, 5, "X\b"},
+      {"the last column keeps the cursor", 80, 3, 80, 3, "X"},
+      {"from the last column", 80, 3, 1, 4, "\x1b[4HX\x1b[3;80H"},
+  };
+  for (const Case& c : cases) {
+    rig.console.MoveCursor(static_cast<std::uint8_t>(c.cursorColumn),
+                           static_cast<std::uint8_t>(c.cursorRow));
+    rig.TakeOutput();
+    rig.PutText(c.cellColumn, c.cellRow, "X", 0x07);
+    rig.console.MoveCursor(static_cast<std::uint8_t>(c.cursorColumn),
+                           static_cast<std::uint8_t>(c.cursorRow));
+    EXPECT_EQ(rig.TakeOutput(), c.expected) << c.name;
+    rig.PutText(c.cellColumn, c.cellRow, " ", 0x07);
+    rig.console.MoveCursor(1, 1);
+    rig.TakeOutput();
+  }
+}
+
+TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
+  rig.console.ConsoleWriteLine("Hello");
+  EXPECT_EQ(rig.TakeOutput(), "Hello\x1b[2H");
+  rig.console.SetForeground(14);
+  rig.console.ConsoleWrite("Sure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;93;40mSure?");
+}
+
+TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
+  rig.console.MoveCursor(1, 25);
+  rig.TakeOutput();
+  rig.console.ConsoleWrite("end\r\nnext");
+  // "end" lands on row 25 before the LF moves it up; the new bottom row is painted in full.
+  EXPECT_EQ(rig.TakeOutput(), "end\r\nnext" + Spaces(76) + "\x1b[5G");
+}
+
+TEST_F(TerminalDisplayDiff, AWrapAtTheLastCellScrollsOnce) {
+  rig.console.MoveCursor(75, 25);
+  rig.TakeOutput();
+  rig.console.ConsoleWrite("123456");
+  // The PC writes the last cell and then scrolls, so that cell is painted on row 24.
+  EXPECT_EQ(rig.TakeOutput(), "12345\r\n\x1b[24;80H6\x1b[B\r" + Spaces(80) + "\r");
+}
+
+// --- The whole picture through a terminal emulator ---
+
+class TerminalDisplayPicture : public ::testing::TestWithParam<TerminalSize> {};
+
+TEST_P(TerminalDisplayPicture, TheTerminalShowsTheModelThroughClearsScrollsAndScreenMemory) {
+  const TerminalSize size = GetParam();
+  VTermScreenModel terminal(size.columns, size.rows);
+  Rig rig(size);
+  rig.console.ConsoleWriteLine("starting");
+  rig.console.SetForeground(0x1F);
+  rig.console.ClearScreen();
+  rig.PutText(1, 1, "\xda\xc4\xc4\xc4\xbf", 0x1E);
+  rig.PutText(76, 1,
+              "\xb3"
+              "END",
+              0x8C);
+  for (int line = 1; line <= 30; ++line) {
+    rig.console.SetForeground(static_cast<std::uint8_t>(line % 16));
+    rig.console.ConsoleWriteLine("Line " + std::to_string(line) +
+                                 std::string(static_cast<std::size_t>(line * 3), '.'));
+    terminal.Feed(rig.TakeOutput());
+    ASSERT_TRUE(ShowsModel(terminal, rig.console.Screen())) << "after line " << line;
+  }
+  rig.console.ConsoleWrite(std::string(85, '\xb1'));
+  rig.console.MoveCursor(40, 12);
+  terminal.Feed(rig.TakeOutput());
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+
+  rig.console.ClearScreen();
+  rig.console.ConsoleWrite("again");
+  terminal.Feed(rig.TakeOutput());
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalDisplayPicture,
+                         ::testing::Values(TerminalSize{80, 25}, TerminalSize{80, 24},
+                                           TerminalSize{132, 43}, TerminalSize{40, 20},
+                                           TerminalSize{100, 30}),
+                         [](const ::testing::TestParamInfo<TerminalSize>& param) {
+                           return std::to_string(param.param.columns) + "x" +
+                                  std::to_string(param.param.rows);
+                         });
+
+TEST(TerminalDisplayColours, CellsShowInSixteenColoursWithAnExplicitBackground) {
+  VTermScreenModel terminal(80, 25);
+  Rig rig;
+  rig.console.ClearScreen();
+  rig.PutText(1, 1, "\xc4", 0x1E);
+  rig.PutText(2, 1, "B", 0x8C);
+  rig.PutText(3, 1, "g", 0x07);
+  rig.PutText(4, 1, "r", 0x74);
+  rig.console.MoveCursor(1, 2);
+  terminal.Feed(rig.TakeOutput());
+
+  const auto yellowOnBlue = terminal.CellAt(1, 1);
+  EXPECT_EQ(yellowOnBlue.character, U'\u2500');
+  EXPECT_EQ(yellowOnBlue.foreground, Colour::Indexed(11));
+  EXPECT_EQ(yellowOnBlue.background, Colour::Indexed(4));
+  EXPECT_FALSE(yellowOnBlue.blink);
+  const auto blinkingLightRed = terminal.CellAt(2, 1);
+  EXPECT_EQ(blinkingLightRed.foreground, Colour::Indexed(9));
+  EXPECT_EQ(blinkingLightRed.background, Colour::Indexed(0));
+  EXPECT_TRUE(blinkingLightRed.blink);
+  const auto grey = terminal.CellAt(3, 1);
+  EXPECT_EQ(grey.foreground, Colour::Indexed(7));
+  EXPECT_EQ(grey.background, Colour::Indexed(0));
+  EXPECT_FALSE(grey.blink);
+  const auto redOnGrey = terminal.CellAt(4, 1);
+  EXPECT_EQ(redOnGrey.foreground, Colour::Indexed(1));
+  EXPECT_EQ(redOnGrey.background, Colour::Indexed(7));
+  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{1, 2}));
+}
+
+// --- Buffering ---
+
+TEST(TerminalDisplayBuffering, EachConsoleOperationIsOneWriteWithTheBellInIt) {
+  VTermScreenModel terminal(80, 25);
+  Rig rig;
+  rig.console.ClearScreen();
+  EXPECT_EQ(rig.writes.size(), 1u);
+  rig.console.ConsoleWrite("Beep\x07!");
+  ASSERT_EQ(rig.writes.size(), 2u);
+  EXPECT_NE(rig.writes[1].find('\x07'), std::string::npos);
+  terminal.Feed(rig.TakeOutput());
+  EXPECT_EQ(terminal.Bells(), 1);
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+}
+
+TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
+  Rig rig;
+  const std::string text(300000, 'x');
+  rig.display.Wrote(text, 0x07);
+  EXPECT_FALSE(rig.writes.empty()) << "a runaway text must not pile up";
+  rig.display.Show(ScreenBuffer{});
+  EXPECT_EQ(rig.TakeOutput(), text);
+}
+
+// --- Resize and repaint ---
+
+TEST(TerminalDisplayResize, ANewSizeIsAdoptedAtShowAndTheVisibleRegionRepainted) {
+  const TerminalSize sizes[] = {{80, 30}, {60, 20}, {132, 43}, {80, 24}};
+  for (const TerminalSize& size : sizes) {
+    VTermScreenModel terminal(80, 25);
+    Rig rig;
+    rig.console.ClearScreen();
+    rig.PutText(1, 1, "first row", 0x1E);
+    rig.PutText(1, 25, std::string(80, '\xdb'), 0x0C);
+    rig.console.MoveCursor(70, 10);
+    terminal.Feed(rig.TakeOutput());
+
+    terminal.Resize(size.columns, size.rows);
+    rig.resize = size;
+    rig.console.MoveCursor(70, 11);
+    terminal.Feed(rig.TakeOutput());
+    EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen())) << size.columns << "x" << size.rows;
+
+    rig.console.ConsoleWriteLine("after");
+    EXPECT_LT(rig.TakeOutput().size(), 40u) << "repainted once, then diffs again";
+  }
+}
+
+TEST(TerminalDisplayRepaint, RepaintRestoresAScreenAnotherProgramChanged) {
+  VTermScreenModel terminal(80, 25);
+  Rig rig;
+  rig.console.ClearScreen();
+  rig.PutText(10, 10, "menu \xcd\xcd", 0x1F);
+  rig.console.MoveCursor(12, 10);
+  terminal.Feed(rig.TakeOutput());
+
+  terminal.Feed("\x1b[0m\x1b[?7h\x1b[2J\x1b[Hjob stopped\r\n$ fg");
+  rig.display.Repaint(rig.console.Screen());
+  const std::string output = rig.TakeOutput();
+  EXPECT_NE(output.find("\x1b[?7l"), std::string::npos);
+  terminal.Feed(output);
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+}
+
+TEST(TerminalDisplayRepaint, BeforeTheFirstClearThereIsNothingToRepaint) {
+  Rig rig;
+  rig.console.ConsoleWrite("typed so far");
+  rig.TakeOutput();
+  rig.display.Repaint(rig.console.Screen());
+  EXPECT_EQ(rig.TakeOutput(), "");
+}
+
+}  // namespace
+}  // namespace tavix

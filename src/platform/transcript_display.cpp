@@ -1,0 +1,91 @@
+#include "platform/transcript_display.h"
+
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace tavix {
+
+namespace {
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+
+// Byte 0 shows as a blank too.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\0';
+}
+}  // namespace
+
+TranscriptDisplay::TranscriptDisplay(TerminalWriter write) : write_(std::move(write)) {}
+
+void TranscriptDisplay::Wrote(std::string_view bytes, std::uint8_t /*attribute*/) {
+  for (char c : bytes) {
+    Put(static_cast<std::uint8_t>(c));
+  }
+}
+
+void TranscriptDisplay::Put(std::uint8_t byte) {
+  switch (byte) {
+    case kBell:
+      return;
+    case kBackspace:
+      if (column_ > 0) {
+        --column_;
+      }
+      return;
+    case kCarriageReturn:
+      column_ = 0;
+      return;
+    case kLineFeed:
+      // The column stays: on the PC a LF only moves down.
+      EndLine();
+      return;
+    default:
+      if (line_.size() <= column_) {
+        line_.resize(column_ + 1, ' ');
+      }
+      line_[column_++] = static_cast<char>(byte);
+  }
+}
+
+void TranscriptDisplay::EndLine() {
+  AppendOpenLine();
+  out_ += '\n';
+  line_.clear();
+}
+
+void TranscriptDisplay::AppendOpenLine() {
+  std::size_t length = line_.size();
+  while (length > 0 && IsBlank(line_[length - 1])) {
+    --length;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    AppendCp437Glyph(static_cast<std::uint8_t>(line_[i]), out_);
+  }
+}
+
+void TranscriptDisplay::Show(const ScreenBuffer& /*screen*/) {
+  Flush();
+}
+
+void TranscriptDisplay::Finish() {
+  const std::size_t before = out_.size();
+  AppendOpenLine();
+  if (out_.size() != before) {
+    out_ += '\n';
+  }
+  line_.clear();
+  Flush();
+}
+
+void TranscriptDisplay::Flush() {
+  if (out_.empty()) {
+    return;
+  }
+  write_(out_);
+  out_.clear();
+}
+
+}  // namespace tavix

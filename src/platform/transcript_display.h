@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/terminal_display.h"
+
+namespace tavix {
+
+// Shows the console when the output is not a terminal: the console text as plain UTF-8 lines,
+// with no escape sequences. It follows the text stream the way the PC cursor does, so a line
+// edited with BS shows only its final text; what appears only in screen memory is left out.
+class TranscriptDisplay : public Display {
+ public:
+  explicit TranscriptDisplay(TerminalWriter write);
+
+  void Wrote(std::string_view bytes, std::uint8_t attribute) override;
+  void WillScroll(const ScreenBuffer&) override {}
+  void Cleared(const ScreenBuffer&) override {}
+  void Show(const ScreenBuffer& screen) override;
+  void Bell() override {}
+
+  // Writes out the line still open (called once before the program ends).
+  void Finish();
+
+ private:
+  void Put(std::uint8_t byte);
+  void EndLine();
+  void AppendOpenLine();
+  void Flush();
+
+  TerminalWriter write_;
+  // The open line as code page 437 bytes, and the column the next byte goes to (from 0).
+  std::string line_;
+  std::size_t column_ = 0;
+  std::string out_;
+};
+
+}  // namespace tavix
