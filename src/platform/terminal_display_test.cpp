@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "platform/testing/vterm_screen.h"
 
 namespace tavix {
+
+// Found by gtest through the argument's namespace; names the size in failure messages.
+static void PrintTo(const TerminalSize& size, std::ostream* out) {
+  *out << size.columns << "x" << size.rows;
+}
+
 namespace {
 
 using Colour = VTermScreenModel::Colour;
@@ -348,6 +355,12 @@ TEST_P(TerminalDisplayPicture, TheTerminalShowsTheModelThroughClearsScrollsAndSc
               "\xb3"
               "END",
               0x8C);
+  // Every column different, so a clipped column cannot pass for another one.
+  std::string ruler;
+  for (int column = 0; column < ScreenBuffer::kColumns; ++column) {
+    ruler.push_back(static_cast<char>('0' + column % 43));
+  }
+  rig.PutText(1, 10, ruler, 0x3F);
   for (int line = 1; line <= 30; ++line) {
     rig.console.SetForeground(static_cast<std::uint8_t>(line % 16));
     rig.console.ConsoleWriteLine("Line " + std::to_string(line) +
