@@ -1,0 +1,49 @@
+#pragma once
+
+#include <signal.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/terminal_size.h"
+
+namespace tavix {
+
+// The process's terminal: keys arrive one at a time and unechoed, line feeds only move down,
+// and whatever way the process leaves (normal end, a crash, a kill, a hang-up, a stop) the
+// terminal gets its own settings back. It also turns the signals that concern the console into
+// flags: SIGWINCH and SIGCONT into a pending resize, SIGINT into a break. One per process: the
+// signal handlers reach it, and a process has one terminal.
+class PosixTerminal {
+ public:
+  // Saves the modes of whichever of the two is a terminal, makes them raw, installs the
+  // handlers. Throws std::logic_error if another PosixTerminal is alive.
+  PosixTerminal(int inputFd, int outputFd);
+  ~PosixTerminal() { Restore(); }
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  bool InputIsTerminal() const { return inputIsTerminal_; }
+  bool OutputIsTerminal() const { return outputIsTerminal_; }
+  // Of the output terminal; 80 x 25 when unknown.
+  TerminalSize Size() const;
+  // The size after a SIGWINCH, or after SIGCONT (the screen was someone else's meanwhile and
+  // must be painted again), if one came since the last call.
+  std::optional<TerminalSize> TakeResize();
+  // Whether a SIGINT came since the last call: a break from outside, like a typed Ctrl-C.
+  bool TakeInterrupt();
+  // Puts back the saved modes and the signal handlers found; later calls do nothing.
+  void Restore();
+
+ private:
+  void InstallHandlers();
+
+  int outputFd_;
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+  bool restored_ = false;
+  std::vector<std::pair<int, struct sigaction>> previousActions_;
+};
+
+}  // namespace tavix
