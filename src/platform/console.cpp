@@ -91,6 +91,8 @@ std::uint8_t Console::AwaitKey() {
   if (pendingKeyCode_ != 0) {
     const std::uint8_t code = pendingKeyCode_;
     pendingKeyCode_ = 0;
+    // Handing out the second code is a key read too: a break pressed since is acted on here.
+    BreakCheck();
     return code;
   }
   const Key key = ReadKey();
