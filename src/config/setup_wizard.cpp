@@ -48,8 +48,9 @@ void WriteLine(Console& console, std::initializer_list<std::string_view> pieces)
   console.ConsoleWriteLine();
 }
 
-void Ask(Console& console, std::uint8_t colour, std::initializer_list<std::string_view> pieces) {
-  console.SetForeground(colour);
+void Ask(Console& console, std::uint8_t foreground,
+         std::initializer_list<std::string_view> pieces) {
+  console.SetForeground(foreground);
   WriteLine(console, pieces);
 }
 
