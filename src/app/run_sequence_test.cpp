@@ -1,0 +1,183 @@
+#include "app/run_sequence.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/fakes/fake_platform.h"
+#include "platform/fakes/scratch_directory.h"
+
+namespace tavix {
+namespace {
+
+using Parameters = std::vector<std::string>;
+
+std::string SiteConfigOf(const std::string& count, int records) {
+  std::string file = "The Board\r\n" + count + "\r\n\r\n";
+  for (int i = 1; i <= records; ++i) {
+    const std::string n = std::to_string(i);
+    file += "CD " + n + "\r\nK" + n + "\r\nC:\\CD" + n + "\\EZROM.CFG\r\n>1" + n + "\r\nE\r\n\r\n";
+  }
+  return file;
+}
+
+struct Run : testing::Test {
+  ScratchDirectory scratch;
+  FakePlatform fake;
+
+  RunOutcome RunWith(const std::string& keys, const Parameters& parameters = {}) {
+    fake.keyboard.Type(keys);
+    return RunTavix(fake.platform, parameters);
+  }
+  std::vector<std::string> Lines() const { return fake.display.Lines(); }
+  int CountLines(const std::string& text) const {
+    const auto lines = Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+  }
+  int StatusQuestions() const {
+    const auto lines = Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind("What is the status of CD ", 0) == 0;
+    }));
+  }
+  static std::vector<std::string> FileLines(const std::string& name) {
+    std::vector<std::string> lines;
+    const std::string bytes = ScratchDirectory::ReadFile(name);
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(bytes.substr(start, end - start));
+    }
+    return lines;
+  }
+  void WriteSetup(const std::string& config) {
+    ScratchDirectory::WriteFile("TAVIX.CFG", config);
+    ScratchDirectory::WriteFile("TAVIX.ADD", "DISKS\r\n;extra\r\n");
+  }
+};
+
+TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
+  WriteSetup(SiteConfigOf("3", 3));
+  const RunOutcome outcome = RunWith("123");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(StatusQuestions(), 3);
+  EXPECT_EQ(CountLines("Please put CD CD 1 in the E drive..."), 1);
+  EXPECT_EQ(FileLines("ezrom.mas"),
+            (std::vector<std::string>{"DISKS", "K1   ON    >11   0   C:\\CD1\\EZROM.CFG",
+                                      "K2   OFF   >12   0   C:\\CD2\\EZROM.CFG",
+                                      "K3   REQ   >13   0   C:\\CD3\\EZROM.CFG", "DISKS",
+                                      ";extra"}));
+  EXPECT_EQ(FileLines("main.bbs").size(), 3u + 3u + 2u);
+
+  const auto lines = Lines();
+  const auto closing = std::find(lines.begin(), lines.end(), "TAVIX VERSION 3.1b");
+  ASSERT_NE(closing, lines.end());
+  EXPECT_EQ(closing[-1], "");
+  EXPECT_EQ(closing[-2], "");
+  EXPECT_EQ(closing[16], "Try the -RED parameter!");
+  EXPECT_EQ(closing[17], "Don't forget to put your CD's in the correct drives!");
+  EXPECT_EQ(closing[18], " ");
+  EXPECT_EQ(std::count(closing + 1, closing + 16, ""), 3);  // four groups of three lines
+  EXPECT_EQ(fake.console.Screen().TextAttribute(), 0x07);
+}
+
+TEST_F(Run, TheTitleAndTheDateLineComeFirstOnAClearedScreen) {
+  WriteSetup(SiteConfigOf("1", 1));
+  fake.clock.today = CalendarDate{2025, 1, 1, 3};
+  RunWith("2");
+  EXPECT_EQ(fake.display.clears, 1);
+  EXPECT_EQ(Lines().front(), "Today is: Wednesday, 1/1/2025");
+  EXPECT_EQ(fake.display.attributes.front(), 0x0F);
+}
+
+TEST_F(Run, ThePassCountFollowsTheCountLine) {
+  struct Case {
+    std::string countLine;
+    int records;
+    int passes;
+  };
+  const Case cases[] = {{"3", 3, 3}, {"0", 2, 1}, {"-4", 2, 1}, {"x", 2, 1}, {"5", 2, 5}};
+  for (const Case& c : cases) {
+    ScratchDirectory scratchForCase;
+    FakePlatform fresh;
+    WriteSetup(SiteConfigOf(c.countLine, c.records));
+    fresh.keyboard.Type(std::string(static_cast<std::size_t>(c.passes), '2'));
+    EXPECT_EQ(RunTavix(fresh.platform, {}).exitCode, 0) << c.countLine;
+    const auto lines = fresh.display.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("What is the", 0) == 0; }),
+              c.passes)
+        << c.countLine;
+    if (c.passes > c.records) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "What is the status of CD  ?"), lines.end());
+    }
+    EXPECT_EQ(fresh.keyboard.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(Run, ARejectedKeyLeavesHeadersAndAnsweredLinesWithoutFootersOrExtras) {
+  WriteSetup(SiteConfigOf("3", 3));
+  const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
+  const RunOutcome outcome = RunWith("1x");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(Lines().end()[-2], "Try Again!");
+  EXPECT_EQ(FileLines("ezrom.mas").size(), 2u);
+  EXPECT_EQ(FileLines("main.clr").size(), 4u + 1u);
+  EXPECT_EQ(FileLines("main.bbs").size(), 3u + 1u);
+  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), config);
+}
+
+TEST_F(Run, AReadOnlyGeneratedFileEndsTheRunWithError005) {
+  WriteSetup(SiteConfigOf("1", 1));
+  ScratchDirectory::WriteFile("main.bbs", "old");
+  ::chmod("main.bbs", 0444);
+  const RunOutcome outcome = RunWith("1");
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.report.rfind("Runtime error 005 at 0000:", 0), 0u) << outcome.report;
+  EXPECT_EQ(FileLines("ezrom.mas"), (std::vector<std::string>{"DISKS"}));
+  EXPECT_EQ(FileLines("main.clr").size(), 4u);
+  EXPECT_EQ(ScratchDirectory::ReadFile("main.bbs"), "old");
+  EXPECT_EQ(StatusQuestions(), 0);
+}
+
+TEST_F(Run, AnUnreadableSiteConfigurationIsLeftAloneAndTheRunEndsWith005) {
+  ScratchDirectory::WriteFile("TAVIX.CFG", "secret\r\n");
+  ::chmod("TAVIX.CFG", 0200);
+  const RunOutcome outcome = RunWith("y" "Board\r" "1\r");
+  EXPECT_EQ(outcome.exitCode, 5);
+  ::chmod("TAVIX.CFG", 0600);
+  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "secret\r\n");
+}
+
+TEST_F(Run, AFirstRunInAnEmptyFolderGoesThroughTheWizardToTheEnd) {
+  // The wizard, then Alt-N (scan code 49, the character '1') at its last key answers the
+  // first status prompt, as on the PC.
+  fake.keyboard.Type("y" "My BBS\r" "1\r" "Disc\r" "D\r" "C:\\D\\EZROM.CFG\r" ">5\r" "F\r" "y");
+  fake.keyboard.Press(Key{0, 49});
+  fake.keyboard.Type("x");  // the key that ends the extras warning
+  const RunOutcome outcome = RunTavix(fake.platform, {});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(FileLines("TAVIX.CFG").size(), 9u);
+  EXPECT_EQ(CountLines("You picked ON !"), 1);
+  EXPECT_EQ(FileLines("ezrom.mas"),
+            (std::vector<std::string>{"DISKS", "D   ON    >5   0   C:\\D\\EZROM.CFG", "DISKS",
+                                      ";Add any more options here.",
+                                      ";Thank You for using TAVIX!"}));
+  EXPECT_EQ(fake.keyboard.KeysLeft(), 0u);
+}
+
+TEST_F(Run, ARefusedParameterTouchesNothing) {
+  WriteSetup(SiteConfigOf("1", 1));
+  const RunOutcome outcome = RunWith("1", {"/red"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(fake.display.clears, 0);
+  EXPECT_EQ(fake.display.text, "Bad Parameter! Try Again!\r\n");
+  EXPECT_FALSE(ScratchDirectory::Exists("ezrom.mas"));
+  EXPECT_EQ(fake.keyboard.KeysLeft(), 1u);
+}
+
+}  // namespace
+}  // namespace tavix

@@ -1,0 +1,20 @@
+#include "app/select_menu_theme.h"
+
+#include "app/console_routines.h"
+#include "platform/run_ended.h"
+
+namespace tavix {
+
+MenuTheme SelectMenuTheme(std::span<const std::string> parameters, Platform& platform) {
+  if (parameters.empty()) {
+    return MenuTheme::kStandard;
+  }
+  if (parameters.front() == "-red" || parameters.front() == "-RED") {
+    return MenuTheme::kRed;
+  }
+  platform.console.ConsoleWriteLine("Bad Parameter! Try Again!");
+  Alarm(platform.tone, platform.clock);
+  throw RunEnded{kRejectedExitCode, {}};
+}
+
+}  // namespace tavix

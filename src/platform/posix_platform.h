@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/bell_tone.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_keyboard.h"
+#include "platform/posix_terminal.h"
+
+namespace tavix {
+
+// The machine as a POSIX process sees it: standard input and output (a terminal, or a pipe and
+// a plain transcript), the terminal bell, the system clock and the current directory. Making
+// it starts the console; Finish hands the terminal back.
+class PosixPlatform {
+ public:
+  PosixPlatform();
+  ~PosixPlatform();
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  Platform& Get() { return platform_; }
+
+  // Restores the terminal, then writes the failure report (if any) on a line of its own.
+  void Finish(std::string_view report);
+
+ private:
+  PosixTerminal terminal_;
+  std::unique_ptr<Display> display_;
+  PosixKeyboard keyboard_;
+  Console console_;
+  BellTone tone_;
+  PosixClock clock_;
+  PosixFileSystem files_;
+  Platform platform_;
+  bool finished_ = false;
+};
+
+}  // namespace tavix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/testing/vterm_screen.h"
+
+namespace tavix {
+
+// The real tavix binary in a pseudo-terminal of a given size, its output read through a
+// terminal emulator. Keys are sent as the terminal would send them.
+class PtySession {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kPatience{8000};
+
+  PtySession(const std::filesystem::path& workingDirectory, std::vector<std::string> arguments,
+             int columns = 80, int rows = 25);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // The binary under test, from the TAVIX_BINARY environment variable.
+  static std::string Binary();
+
+  void Send(std::string_view bytes);
+  void Resize(int columns, int rows);
+  void Signal(int signalNumber);
+
+  // Reads output until `done` holds; false when the patience ran out first.
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
+  bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
+  // Reads the rest of the output and returns the exit code, or 128 + the signal that ended it.
+  int WaitForExit(std::chrono::milliseconds patience = kPatience);
+
+  bool ScreenContains(std::string_view utf8) const;
+  // The screen row as UTF-8 with trailing blanks removed.
+  std::string Row(int row) const;
+  VTermScreenModel& Screen() { return screen_; }
+  const std::string& Output() const { return output_; }
+  // The terminal modes as the program left them (or has them now).
+  termios Modes() const;
+  const termios& ModesAtStart() const { return modesAtStart_; }
+
+ private:
+  // Reads what is there within `timeout`; false once the terminal has closed.
+  bool Pump(std::chrono::milliseconds timeout);
+
+  int master_ = -1;
+  pid_t child_ = -1;
+  int exitStatus_ = -1;
+  bool closed_ = false;
+  VTermScreenModel screen_;
+  std::string output_;
+  termios modesAtStart_{};
+};
+
+// The terminal settings that matter to a shell after the program has gone.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace tavix
