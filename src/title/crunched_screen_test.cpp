@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct DecodeCase {
   // The whole stream when not given.
   std::optional<std::int16_t> length = std::nullopt;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<Cell> UntouchedScreen() {
   return std::vector<Cell>(kScreenCells, kUntouched);

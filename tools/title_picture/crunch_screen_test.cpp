@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct CrunchCase {
   int row;
   std::vector<std::uint8_t> bytes;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const CrunchCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 ScreenBuffer ScreenWithRow(const std::vector<Cell>& cells, int row) {
   ScreenBuffer screen;
