@@ -92,13 +92,13 @@ char32_t DecodeUtf8(std::string_view& text, int lineNumber) {
   if (text.size() < length) {
     Fail(lineNumber, "UTF-8 cut short");
   }
-  char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+  char32_t codePoint = char32_t{lead} & (length == 1 ? 0x7Fu : 0x7Fu >> length);
   for (std::size_t i = 1; i < length; ++i) {
     const auto trail = static_cast<unsigned char>(text[i]);
     if ((trail & 0xC0) != 0x80) {
       Fail(lineNumber, "malformed UTF-8");
     }
-    codePoint = (codePoint << 6) | (trail & 0x3F);
+    codePoint = (codePoint << 6) | (char32_t{trail} & 0x3Fu);
   }
   text.remove_prefix(length);
   return codePoint;
