@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -21,7 +22,8 @@ namespace tavix {
 // before it have been read, and discarding drops none of it.
 class PosixKeyboard : public Keyboard {
  public:
-  // A script reads ahead no further than this while the program is not waiting for a key.
+  // Looking for a break reads ahead only while fewer keys than this wait, so a program that
+  // never asks for keys does not pull a whole file into memory.
   static constexpr std::size_t kMaxWaitingEvents = 1024;
 
   // `terminal` reports the SIGINTs.
@@ -35,6 +37,7 @@ class PosixKeyboard : public Keyboard {
   using Duration = std::chrono::steady_clock::duration;
   enum class Readiness { kReady, kTimedOut, kInterrupted };
 
+  // Waits for more bytes, or only until held bytes (a lone ESC) have waited long enough.
   void AwaitInput();
   // Reads what the input has within `timeout` (none: as long as it takes).
   void Poll(std::optional<Duration> timeout);
@@ -42,7 +45,9 @@ class PosixKeyboard : public Keyboard {
   void ReadChunk();
   void Decode(std::string_view bytes);
   void EndInput();
+  // Moves what the decoder produced to the waiting keys, or to the break flag.
   void Queue();
+  // Raises the break flag for a SIGINT, or for a script's Ctrl-C that is next in turn.
   void CollectBreaks();
 
   int inputFd_;

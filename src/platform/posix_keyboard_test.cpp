@@ -51,7 +51,8 @@ bool WaitReadable(int fd, milliseconds limit) {
 class Later {
  public:
   Later() : target_(pthread_self()) {}
-  ~Later() {
+  ~Later() { Cancel(); }
+  void Cancel() {
     {
       const std::lock_guard lock(mutex_);
       cancelled_ = true;
@@ -60,6 +61,7 @@ class Later {
     for (std::thread& thread : threads_) {
       thread.join();
     }
+    threads_.clear();
   }
   void Signal(milliseconds delay, int signalNumber) {
     After(delay, [this, signalNumber] { pthread_kill(target_, signalNumber); });
@@ -87,6 +89,9 @@ class Later {
   std::vector<std::thread> threads_;
 };
 
+// A key that never comes fails the test instead of hanging it: SIGINT ends the wait.
+constexpr milliseconds kWatchdogTime(3000);
+
 // A keyboard reading a pipe: a script of keystrokes.
 class PipeKeyboardTest : public testing::Test {
  protected:
@@ -96,8 +101,10 @@ class PipeKeyboardTest : public testing::Test {
     }
     terminal_.emplace(fds_[0], fds_[1]);
     keyboard_.emplace(fds_[0], *terminal_);
+    watchdog_.Signal(kWatchdogTime, SIGINT);
   }
   ~PipeKeyboardTest() override {
+    watchdog_.Cancel();
     keyboard_.reset();
     terminal_.reset();
     close(fds_[0]);
@@ -118,6 +125,7 @@ class PipeKeyboardTest : public testing::Test {
   int fds_[2] = {-1, -1};
   std::optional<PosixTerminal> terminal_;
   std::optional<PosixKeyboard> keyboard_;
+  Later watchdog_;
 };
 
 TEST_F(PipeKeyboardTest, GivesTheKeysInOrderThenTheEndForGood) {
@@ -231,8 +239,10 @@ class TerminalKeyboardTest : public testing::Test {
     }
     terminal_.emplace(slave_, slave_);
     keyboard_.emplace(slave_, *terminal_);
+    watchdog_.Signal(kWatchdogTime, SIGINT);
   }
   ~TerminalKeyboardTest() override {
+    watchdog_.Cancel();
     keyboard_.reset();
     terminal_.reset();
     HangUp();
@@ -257,6 +267,7 @@ class TerminalKeyboardTest : public testing::Test {
   int slave_ = -1;
   std::optional<PosixTerminal> terminal_;
   std::optional<PosixKeyboard> keyboard_;
+  Later watchdog_;
 };
 
 // Raw mode at work: no line to wait for, Enter stays 13, and the keys that would otherwise be

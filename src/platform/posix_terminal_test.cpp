@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,10 +11,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -178,9 +183,36 @@ TEST(PosixTerminalTest, ContinuingTakesTheTerminalBackAndAsksForARepaint) {
   EXPECT_TRUE(terminal.TakeResize().has_value());
 }
 
+// The handlers do not restart system calls, so a read blocked for a key sees each signal.
+TEST(PosixTerminalTest, SignalsWakeABlockedRead) {
+  Pipe input;
+  PosixTerminal terminal(input.ReadEnd(), input.WriteEnd());
+  const pthread_t reader = pthread_self();
+  std::atomic<bool> woken = false;
+  std::thread resizer([&] {
+    for (int i = 0; i < 50 && !woken; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      pthread_kill(reader, SIGWINCH);
+    }
+    if (!woken) {
+      [[maybe_unused]] const ssize_t written = write(input.WriteEnd(), "x", 1);
+    }
+  });
+  char byte = 0;
+  const ssize_t count = read(input.ReadEnd(), &byte, 1);
+  const int readError = errno;
+  woken = true;
+  resizer.join();
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(readError, EINTR);
+}
+
 TEST(PosixTerminalTest, IgnoresSigpipeUntilRestored) {
+  // Whoever started the test may have left SIGPIPE ignored already.
   struct sigaction before {};
-  sigaction(SIGPIPE, nullptr, &before);
+  before.sa_handler = SIG_DFL;
+  struct sigaction inherited {};
+  sigaction(SIGPIPE, &before, &inherited);
   Pipe input;
   Pipe output;
   close(output.fds[0]);
@@ -193,7 +225,8 @@ TEST(PosixTerminalTest, IgnoresSigpipeUntilRestored) {
   terminal.Restore();
   struct sigaction after {};
   sigaction(SIGPIPE, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigaction(SIGPIPE, &inherited, nullptr);
 }
 
 TEST(PosixTerminalTest, OnlyOneAtATime) {
