@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev   # unit tests
   libvterm-dev                # the terminal emulator of the end-to-end tests
+  libasound2-dev              # the alarm through the sound card (ALSA)
 )
 
 missing=()
