@@ -48,7 +48,7 @@ TEST_F(PosixFiles, LinesFollowTheTextReadingRules) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"A\r\n\nB\r\n", {"A", "\nB", ""}},                 // a lone LF is a character
+      {"A\r\n\nB\r\n", {"A", "\nB", ""}},                  // a lone LF is a character
       {"one\rtwo\r\nthree", {"one", "two", "three", ""}},  // CR alone ends a line; last line open
       {"a\nb\nc\n", {"a\nb\nc\n", ""}},                    // LF-only reads as one line
       {"x\r\ny\x1Az\r\nw\r\n", {"x", "y", "", ""}},        // Ctrl-Z ends the readable file

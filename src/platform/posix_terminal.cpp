@@ -231,7 +231,8 @@ void PosixTerminal::Restore() {
     return;
   }
   restored_ = true;
-  PutBackSavedModes();
+  // The normal way out leaves the terminal as the signal handlers do.
+  LeaveTerminal();
   terminalState.raw = 0;
   for (const auto& [signalNumber, previous] : previousActions_) {
     sigaction(signalNumber, &previous, nullptr);
