@@ -63,7 +63,7 @@ bool HasToneBit(std::string_view bitmap) {
   }
   unsigned long bits = 0;
   const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), bits, 16);
-  return error == std::errc{} && end == last.data() + last.size() && !last.empty() &&
+  return error == std::errc{} && end == last.data() + last.size() &&
          ((bits >> SND_TONE) & 1UL) != 0;
 }
 
