@@ -1,0 +1,77 @@
+#include "menus/master_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "menus/testing/run_stop.h"
+#include "platform/fakes/scratch_directory.h"
+#include "platform/posix_file_system.h"
+
+namespace tavix {
+namespace {
+
+// The fields in the order the line shows them.
+CdEntry Entry(std::string key, CdStatus status, std::string security, std::string path) {
+  return CdEntry{"Some CD", std::move(key), std::move(path), std::move(security), "E", status};
+}
+
+struct MasterList : testing::Test {
+  ScratchDirectory scratch;
+  PosixFileSystem files;
+};
+
+TEST_F(MasterList, LinesAreThePiecesUnpaddedAndUncut) {
+  struct Case {
+    CdEntry entry;
+    std::string line;
+  };
+  const Case cases[] = {
+      {Entry("A", CdStatus::kOffline, ">25", "C:\\CDROM\\EZROM.CFG"),
+       "A   OFF   >25   0   C:\\CDROM\\EZROM.CFG"},
+      // "ON " ends in a blank, so four blanks stand before the security text.
+      {Entry("A", CdStatus::kOnline, "10", "P"), "A   ON    10   0   P"},
+      {Entry("", CdStatus::kRequest, "10", "P"), "   REQ   10   0   P"},
+      {Entry("B", CdStatus::kOffline, "", "P"), "B   OFF      0   P"},
+      {Entry("C", CdStatus::kOffline, "5", ""), "C   OFF   5   0   "},
+      {Entry("ABCDEFGH", CdStatus::kOffline, "1234567", std::string(80, 'p')),
+       "ABCDEFGH   OFF   1234567   0   " + std::string(80, 'p')},
+  };
+  StartMasterList(files);
+  std::string expected = "DISKS\r\n";
+  for (const Case& c : cases) {
+    AppendMasterEntry(files, c.entry);
+    expected += c.line + "\r\n";
+  }
+  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), expected);
+}
+
+TEST_F(MasterList, StartingReplacesTheListOfAnEarlierRun) {
+  ScratchDirectory::WriteFile(kMasterListFile, "DISKS\r\nA   ON    10   0   P\r\nDISKS\r\n");
+  StartMasterList(files);
+  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\n");
+}
+
+TEST_F(MasterList, ACtrlZPutInBetweenStepsIsWrittenOver) {
+  StartMasterList(files);
+  ScratchDirectory::WriteFile(kMasterListFile,
+                              "DISKS\r\nold\x1A"
+                              "after\r\n");
+  AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "S", "P"));
+  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\noldK   OFF   S   0   P\r\n");
+}
+
+TEST_F(MasterList, AListRemovedBetweenStepsEndsTheRunAndIsNotMadeAgain) {
+  StartMasterList(files);
+  std::filesystem::remove(kMasterListFile);
+  const auto stop =
+      StopOf([&] { AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "", "")); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->exitCode, 2);
+  EXPECT_EQ(stop->report.substr(0, 28), "Runtime error 002 at 0000:04");
+  EXPECT_FALSE(ScratchDirectory::Exists(kMasterListFile));
+}
+
+}  // namespace
+}  // namespace tavix
