@@ -43,7 +43,9 @@ PosixPlatform::PosixPlatform()
       keyboard_(STDIN_FILENO, terminal_),
       console_(*display_, keyboard_),
       tone_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput) : TerminalWriter{}),
-      platform_{console_, tone_, clock_, files_} {}
+      platform_{console_, tone_, clock_, files_} {
+  PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
+}
 
 PosixPlatform::~PosixPlatform() { Finish({}); }
 
@@ -56,6 +58,7 @@ void PosixPlatform::Finish(std::string_view report) {
     transcript->Finish();
   }
   tone_.StopTone();
+  PosixTerminal::SilenceOnSignal(nullptr);
   terminal_.Restore();
   if (report.empty()) {
     return;

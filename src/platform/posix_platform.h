@@ -3,13 +3,13 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/bell_tone.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_keyboard.h"
 #include "platform/posix_terminal.h"
+#include "platform/system_tone.h"
 
 namespace tavix {
 
@@ -33,7 +33,7 @@ class PosixPlatform {
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   Console console_;
-  BellTone tone_;
+  SystemTone tone_;
   PosixClock clock_;
   PosixFileSystem files_;
   Platform platform_;

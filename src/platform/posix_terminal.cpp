@@ -26,6 +26,8 @@ struct TerminalState {
   termios savedOutput{};
   termios rawInput{};
   termios rawOutput{};
+  // What else must stop when a signal ends the process (the speaker); async-signal-safe.
+  void (*silence)() = nullptr;
 };
 
 TerminalState terminalState;
@@ -118,6 +120,9 @@ struct sigaction SetDisposition(int signalNumber, void (*handler)(int)) {
 }
 
 void EndBySignal(int signalNumber) {
+  if (terminalState.silence != nullptr) {
+    terminalState.silence();
+  }
   LeaveTerminal();
   SetDisposition(signalNumber, SIG_DFL);
   raise(signalNumber);
@@ -225,6 +230,8 @@ bool PosixTerminal::TakeInterrupt() {
   terminalState.interrupted = 0;
   return true;
 }
+
+void PosixTerminal::SilenceOnSignal(void (*silence)()) { terminalState.silence = silence; }
 
 void PosixTerminal::Restore() {
   if (restored_) {

@@ -35,6 +35,8 @@ class PosixTerminal {
   bool TakeInterrupt();
   // Puts back the saved modes and the signal handlers found; later calls do nothing.
   void Restore();
+  // `silence` runs first when a signal ends the process; it must be async-signal-safe.
+  static void SilenceOnSignal(void (*silence)());
 
  private:
   void InstallHandlers();
