@@ -71,6 +71,7 @@ TEST_F(ExtrasMerge, AMissingFileIsMadeWithItsDefaultsAfterAWarning) {
   MergeExtras(fake.platform);
 
   EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile), kDefaultExtras);
+  EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile).size(), 65u);
   EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), std::string("DISKS\r\n") + kDefaultExtras);
   EXPECT_EQ(fake.display.text,
             "**WARNING** You need a TAVIX.ADD File!\r\nTavix just made one!\r\nPress a key...\r\n"
