@@ -15,8 +15,7 @@ TEST(Alarm, HighToneForSixHundredMillisecondsThenLowToneThenSilence) {
   FakeClock clock;
   RecordingTone tone(clock);
   Alarm(tone, clock);
-  const std::vector<Change> expected = {
-      {0, 1200}, {200, 1200}, {400, 1200}, {600, 600}, {800, 0}};
+  const std::vector<Change> expected = {{0, 1200}, {200, 1200}, {400, 1200}, {600, 600}, {800, 0}};
   EXPECT_EQ(tone.changes, expected);
   EXPECT_EQ(clock.nowMilliseconds, 800u);
   EXPECT_FALSE(tone.Sounding());

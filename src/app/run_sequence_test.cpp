@@ -65,11 +65,11 @@ TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
   EXPECT_EQ(outcome.report, "");
   EXPECT_EQ(StatusQuestions(), 3);
   EXPECT_EQ(CountLines("Please put CD CD 1 in the E drive..."), 1);
-  EXPECT_EQ(FileLines("ezrom.mas"),
-            (std::vector<std::string>{"DISKS", "K1   ON    >11   0   C:\\CD1\\EZROM.CFG",
-                                      "K2   OFF   >12   0   C:\\CD2\\EZROM.CFG",
-                                      "K3   REQ   >13   0   C:\\CD3\\EZROM.CFG", "DISKS",
-                                      ";extra"}));
+  EXPECT_EQ(
+      FileLines("ezrom.mas"),
+      (std::vector<std::string>{"DISKS", "K1   ON    >11   0   C:\\CD1\\EZROM.CFG",
+                                "K2   OFF   >12   0   C:\\CD2\\EZROM.CFG",
+                                "K3   REQ   >13   0   C:\\CD3\\EZROM.CFG", "DISKS", ";extra"}));
   EXPECT_EQ(FileLines("main.bbs").size(), 3u + 3u + 2u);
 
   const auto lines = Lines();
@@ -146,7 +146,10 @@ TEST_F(Run, AReadOnlyGeneratedFileEndsTheRunWithError005) {
 TEST_F(Run, AnUnreadableSiteConfigurationIsLeftAloneAndTheRunEndsWith005) {
   ScratchDirectory::WriteFile("TAVIX.CFG", "secret\r\n");
   ::chmod("TAVIX.CFG", 0200);
-  const RunOutcome outcome = RunWith("y" "Board\r" "1\r");
+  const RunOutcome outcome = RunWith(
+      "y"
+      "Board\r"
+      "1\r");
   EXPECT_EQ(outcome.exitCode, 5);
   ::chmod("TAVIX.CFG", 0600);
   EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "secret\r\n");
@@ -155,17 +158,26 @@ TEST_F(Run, AnUnreadableSiteConfigurationIsLeftAloneAndTheRunEndsWith005) {
 TEST_F(Run, AFirstRunInAnEmptyFolderGoesThroughTheWizardToTheEnd) {
   // The wizard, then Alt-N (scan code 49, the character '1') at its last key answers the
   // first status prompt, as on the PC.
-  fake.keyboard.Type("y" "My BBS\r" "1\r" "Disc\r" "D\r" "C:\\D\\EZROM.CFG\r" ">5\r" "F\r" "y");
+  fake.keyboard.Type(
+      "y"
+      "My BBS\r"
+      "1\r"
+      "Disc\r"
+      "D\r"
+      "C:\\D\\EZROM.CFG\r"
+      ">5\r"
+      "F\r"
+      "y");
   fake.keyboard.Press(Key{0, 49});
   fake.keyboard.Type("x");  // the key that ends the extras warning
   const RunOutcome outcome = RunTavix(fake.platform, {});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(FileLines("TAVIX.CFG").size(), 9u);
   EXPECT_EQ(CountLines("You picked ON !"), 1);
-  EXPECT_EQ(FileLines("ezrom.mas"),
-            (std::vector<std::string>{"DISKS", "D   ON    >5   0   C:\\D\\EZROM.CFG", "DISKS",
-                                      ";Add any more options here.",
-                                      ";Thank You for using TAVIX!"}));
+  EXPECT_EQ(
+      FileLines("ezrom.mas"),
+      (std::vector<std::string>{"DISKS", "D   ON    >5   0   C:\\D\\EZROM.CFG", "DISKS",
+                                ";Add any more options here.", ";Thank You for using TAVIX!"}));
   EXPECT_EQ(fake.keyboard.KeysLeft(), 0u);
 }
 

@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"+", std::nullopt}, CountCase{"$", std::nullopt},
                     CountCase{"- 5", std::nullopt}, CountCase{"+-5", std::nullopt},
                     CountCase{"\t5", std::nullopt}, CountCase{"5x", std::nullopt},
-                    CountCase{"2147483648", std::nullopt},
-                    CountCase{"-2147483649", std::nullopt},
+                    CountCase{"2147483648", std::nullopt}, CountCase{"-2147483649", std::nullopt},
                     CountCase{"$100000000", std::nullopt}, CountCase{"$G", std::nullopt},
                     CountCase{"1.5", std::nullopt}));
 

@@ -74,10 +74,10 @@ void SiteConfigFile::WriteSiteHeader(const SiteConfig& site) {
 void SiteConfigFile::AppendCdRecord(const CdEntry& entry) {
   OpenedFile opened = files_.OpenForAppending(kSiteConfigFile);
   CheckIo(opened.error, kRecordOpen);
-  WriteLines(*opened.file,
-             {entry.cdName, entry.accessKey, entry.doorConfigPath, entry.security,
-              entry.driveLetter, ""},
-             kRecordFirstLine);
+  WriteLines(
+      *opened.file,
+      {entry.cdName, entry.accessKey, entry.doorConfigPath, entry.security, entry.driveLetter, ""},
+      kRecordFirstLine);
   CheckIo(opened.file->Close(), kRecordClose);
 }
 

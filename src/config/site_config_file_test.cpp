@@ -56,8 +56,8 @@ TEST_F(SiteFile, WrittenFileHasTheLineLayoutAndReadsBack) {
 }
 
 TEST_F(SiteFile, CountsRoundTripOverTheWholeRangeOfTheCountLine) {
-  for (std::int16_t count : {std::int16_t{-99}, std::int16_t{-1}, std::int16_t{0},
-                             std::int16_t{7}, std::int16_t{999}}) {
+  for (std::int16_t count :
+       {std::int16_t{-99}, std::int16_t{-1}, std::int16_t{0}, std::int16_t{7}, std::int16_t{999}}) {
     std::filesystem::remove("TAVIX.CFG");
     siteFile.WriteSiteHeader(SiteConfig{"B", count});
     EXPECT_EQ(ReadHeader().cdCount, count);
@@ -65,10 +65,10 @@ TEST_F(SiteFile, CountsRoundTripOverTheWholeRangeOfTheCountLine) {
 }
 
 TEST_F(SiteFile, FieldsAreCutToTheirLengthsWithoutShiftingLaterLines) {
-  ScratchDirectory::WriteFile(
-      "TAVIX.CFG", std::string(50, 'N') + "\r\n3\r\nseparator text\r\n" + std::string(30, 'c') +
-                       "\r\n123456789\r\n" + std::string(90, 'p') +
-                       "\r\n12345678\r\nEF\r\nanything\r\n\tname  \r\n");
+  ScratchDirectory::WriteFile("TAVIX.CFG", std::string(50, 'N') + "\r\n3\r\nseparator text\r\n" +
+                                               std::string(30, 'c') + "\r\n123456789\r\n" +
+                                               std::string(90, 'p') +
+                                               "\r\n12345678\r\nEF\r\nanything\r\n\tname  \r\n");
   const SiteConfig site = ReadHeader();
   EXPECT_EQ(site.bbsName, std::string(40, 'N'));
   EXPECT_EQ(site.cdCount, 3);
@@ -93,10 +93,10 @@ TEST_F(SiteFile, CountLinesThatAreNotNumbersShowTheMessageAndReadAsZero) {
     bool message;
   };
   const Case cases[] = {
-      {"12", 12, false},  {"  7", 7, false}, {"+12", 12, false}, {"-5", -5, false},
-      {"007", 7, false},  {"$1F", 31, false}, {"1000", 100, false}, {"0", 0, false},
-      {"12 ", 0, true},   {"1 2", 0, true},  {"abc", 0, true},    {"-", 0, true},
-      {"$", 0, true},     {"", 0, true},
+      {"12", 12, false}, {"  7", 7, false},  {"+12", 12, false},   {"-5", -5, false},
+      {"007", 7, false}, {"$1F", 31, false}, {"1000", 100, false}, {"0", 0, false},
+      {"12 ", 0, true},  {"1 2", 0, true},   {"abc", 0, true},     {"-", 0, true},
+      {"$", 0, true},    {"", 0, true},
   };
   for (const Case& c : cases) {
     fake.display.text.clear();

@@ -16,7 +16,9 @@ constexpr std::uint8_t kFirstPrintable = 32;
 constexpr std::uint8_t kBell = 7;
 }  // namespace
 
-std::string DecimalText(long number) { return std::to_string(number); }
+std::string DecimalText(long number) {
+  return std::to_string(number);
+}
 
 Console::Console(Display& display, Keyboard& keyboard, std::uint8_t normalAttribute)
     : display_(display), keyboard_(keyboard), screen_(normalAttribute) {}
@@ -27,9 +29,13 @@ void Console::ClearScreen() {
   display_.Show(screen_);
 }
 
-void Console::SetForeground(std::uint8_t colour) { screen_.SetForeground(colour); }
+void Console::SetForeground(std::uint8_t colour) {
+  screen_.SetForeground(colour);
+}
 
-void Console::RestoreNormalColours() { screen_.RestoreNormalColours(); }
+void Console::RestoreNormalColours() {
+  screen_.RestoreNormalColours();
+}
 
 void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
   screen_.MoveCursor(column, row);

@@ -57,9 +57,13 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
+char32_t Cp437ToUnicode(std::uint8_t byte) {
+  return kGlyphs[byte];
+}
 
-void AppendCp437Glyph(std::uint8_t byte, std::string& out) { AppendUtf8(kGlyphs[byte], out); }
+void AppendCp437Glyph(std::uint8_t byte, std::string& out) {
+  AppendUtf8(kGlyphs[byte], out);
+}
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t codePoint) {
   // Typed text: printable ASCII is itself; control codes never come from here.

@@ -30,8 +30,7 @@ IoError ErrorNumberFor(int errnoValue, Transfer transfer) {
     case EROFS:
       return io_error::kWriteProtected;
     case EIO:
-      return transfer == Transfer::kRead ? io_error::kDeviceReadFault
-                                         : io_error::kDeviceWriteFault;
+      return transfer == Transfer::kRead ? io_error::kDeviceReadFault : io_error::kDeviceWriteFault;
     default:
       return io_error::kGeneralFailure;
   }

@@ -21,7 +21,9 @@ constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kAnyRead = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kNewFileMode = 0666;
 
-IoError LastError(Transfer transfer = Transfer::kNone) { return ErrorNumberFor(errno, transfer); }
+IoError LastError(Transfer transfer = Transfer::kNone) {
+  return ErrorNumberFor(errno, transfer);
+}
 
 class PosixTextFile : public TextFile, private ByteSource {
  public:
@@ -85,9 +87,13 @@ class PosixTextFile : public TextFile, private ByteSource {
   TextReader reader_;
 };
 
-OpenedFile Opened(int fd) { return OpenedFile{io_error::kNone, std::make_unique<PosixTextFile>(fd)}; }
+OpenedFile Opened(int fd) {
+  return OpenedFile{io_error::kNone, std::make_unique<PosixTextFile>(fd)};
+}
 
-OpenedFile Failed(IoError error) { return OpenedFile{error, nullptr}; }
+OpenedFile Failed(IoError error) {
+  return OpenedFile{error, nullptr};
+}
 
 // DOS has read-only files and no unreadable ones; here a file whose permission bits allow nobody
 // to write (or to read) counts as such for every user, root included, and a directory is never a
@@ -136,7 +142,8 @@ IoError CutAtCtrlZ(int fd) {
   }
   const off_t start = std::max<off_t>(0, status.st_size - kCtrlZWindow);
   std::array<char, kCtrlZWindow> tail{};
-  const ssize_t count = ::pread(fd, tail.data(), static_cast<std::size_t>(status.st_size - start), start);
+  const ssize_t count =
+      ::pread(fd, tail.data(), static_cast<std::size_t>(status.st_size - start), start);
   if (count < 0) {
     return LastError(Transfer::kRead);
   }

@@ -25,7 +25,9 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-void WriteToStandardOutput(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
+void WriteToStandardOutput(std::string_view bytes) {
+  WriteAll(STDOUT_FILENO, bytes);
+}
 
 std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal) {
   if (!terminal.OutputIsTerminal()) {
@@ -42,12 +44,15 @@ PosixPlatform::PosixPlatform()
       display_(MakeDisplay(terminal_)),
       keyboard_(STDIN_FILENO, terminal_),
       console_(*display_, keyboard_),
-      tone_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput) : TerminalWriter{}),
+      tone_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
+                                         : TerminalWriter{}),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
 }
 
-PosixPlatform::~PosixPlatform() { Finish({}); }
+PosixPlatform::~PosixPlatform() {
+  Finish({});
+}
 
 void PosixPlatform::Finish(std::string_view report) {
   if (finished_) {

@@ -231,7 +231,9 @@ bool PosixTerminal::TakeInterrupt() {
   return true;
 }
 
-void PosixTerminal::SilenceOnSignal(void (*silence)()) { terminalState.silence = silence; }
+void PosixTerminal::SilenceOnSignal(void (*silence)()) {
+  terminalState.silence = silence;
+}
 
 void PosixTerminal::Restore() {
   if (restored_) {

@@ -19,7 +19,8 @@ std::uint8_t ForegroundAttribute(std::uint8_t textAttribute, std::uint8_t colour
 }
 
 ScreenBuffer::ScreenBuffer(std::uint8_t normalAttribute)
-    : textAttribute_(normalAttribute & kColourBits), normalAttribute_(normalAttribute & kColourBits) {
+    : textAttribute_(normalAttribute & kColourBits),
+      normalAttribute_(normalAttribute & kColourBits) {
   cells_.fill(Cell{' ', normalAttribute_});
 }
 

@@ -20,7 +20,7 @@ TEST(ScreenBufferColours, SetForegroundKeepsBackgroundAndFoldsHighValuesIntoBlin
     std::uint8_t expected;
   };
   const Case cases[] = {
-      {0x07, 140, 0x8C}, {0x07, 28, 0x8C}, {0x07, 15, 0x0F},
+      {0x07, 140, 0x8C}, {0x07, 28, 0x8C},  {0x07, 15, 0x0F},
       {0x1F, 14, 0x1E},  {0x1F, 140, 0x9C}, {0x07, 9, 0x09},
   };
   for (const Case& c : cases) {

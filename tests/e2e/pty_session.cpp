@@ -105,7 +105,9 @@ void PtySession::Resize(int columns, int rows) {
   screen_.Resize(columns, rows);
 }
 
-void PtySession::Signal(int signalNumber) { ::kill(child_, signalNumber); }
+void PtySession::Signal(int signalNumber) {
+  ::kill(child_, signalNumber);
+}
 
 bool PtySession::Pump(std::chrono::milliseconds timeout) {
   if (closed_) {

@@ -41,7 +41,11 @@ struct RealTerminal : testing::Test {
         return session.Screen().CellAt(static_cast<int>(at) + 1, row);
       }
     }
-    ADD_FAILURE() << "not on screen: " << text;
+    std::string screen;
+    for (int row = 1; row <= session.Screen().Rows(); ++row) {
+      screen += session.Row(row) + "\n";
+    }
+    ADD_FAILURE() << "not on screen: " << text << "\n" << screen;
     return {};
   }
 };
@@ -50,6 +54,7 @@ TEST_F(RealTerminal, ACompleteRunShowsTheColoursAndRestoresTheTerminal) {
   PtySession session(scratch.Path(), {});
   ASSERT_TRUE(session.WaitForText("What is the status of CD Shareware Breakthrough ?"))
       << session.Output();
+  ASSERT_TRUE(session.WaitForText("3 = REQUEST"));
   EXPECT_EQ(CellOf(session, "Today is: ").foreground, Colour::Indexed(kTerminalWhite));
   EXPECT_EQ(CellOf(session, "What is the status").foreground, Colour::Indexed(kTerminalYellow));
   EXPECT_EQ(CellOf(session, "1 = ONLINE").foreground, Colour::Indexed(kTerminalWhite));

@@ -7,7 +7,9 @@ void RecordingDisplay::Wrote(std::string_view bytes, std::uint8_t attribute) {
   attributes.insert(attributes.end(), bytes.size(), attribute);
 }
 
-void RecordingDisplay::WillScroll(const ScreenBuffer&) { ++scrolls; }
+void RecordingDisplay::WillScroll(const ScreenBuffer&) {
+  ++scrolls;
+}
 
 void RecordingDisplay::Cleared(const ScreenBuffer& screen) {
   ++clears;
