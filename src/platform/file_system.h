@@ -19,6 +19,8 @@ class TextFile {
   // Reads the next line, keeping its first `maxLength` characters; the rest of the line and its
   // line end are skipped.
   virtual IoError ReadLine(std::size_t maxLength, std::string& line) = 0;
+  // Passes the next `count` lines exactly as that many ReadLine calls would.
+  virtual IoError SkipLines(std::size_t count) = 0;
   // True when no byte is left to read or the next byte is a Ctrl-Z.
   virtual IoError AtEnd(bool& atEnd) = 0;
   virtual IoError Rewind() = 0;

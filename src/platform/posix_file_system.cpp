@@ -39,6 +39,7 @@ class PosixTextFile : public TextFile, private ByteSource {
   IoError ReadLine(std::size_t maxLength, std::string& line) override {
     return reader_.ReadLine(maxLength, line);
   }
+  IoError SkipLines(std::size_t count) override { return reader_.SkipLines(count); }
   IoError AtEnd(bool& atEnd) override { return reader_.AtEnd(atEnd); }
   IoError Rewind() override { return reader_.Rewind(); }
 
@@ -132,11 +133,7 @@ OpenedFile OpenWithFlags(const std::string& name, int flags, mode_t neededBits) 
 }
 
 // A Ctrl-Z among the last 128 bytes marks the end of a DOS text file; appending starts there.
-IoError CutAtCtrlZ(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    return LastError();
-  }
+IoError CutAtCtrlZ(int fd, const struct stat& status) {
   if (!S_ISREG(status.st_mode) || status.st_size == 0) {
     return io_error::kNone;
   }
@@ -155,6 +152,20 @@ IoError CutAtCtrlZ(int fd) {
   return io_error::kNone;
 }
 
+// Opening for appending changes nothing, so the read-only test can look at the open file: the
+// one fstat serves it and the Ctrl-Z cut, where a test by name first would cost a call per CD
+// and file. A directory is refused by the open itself (EISDIR).
+IoError PrepareAppend(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    return LastError();
+  }
+  if (S_ISREG(status.st_mode) && (status.st_mode & kAnyWrite) == 0) {
+    return io_error::kAccessDenied;
+  }
+  return CutAtCtrlZ(fd, status);
+}
+
 }  // namespace
 
 OpenedFile PosixFileSystem::OpenForReading(const std::string& name) {
@@ -170,12 +181,11 @@ OpenedFile PosixFileSystem::CreateNew(const std::string& name) {
 }
 
 OpenedFile PosixFileSystem::OpenForAppending(const std::string& name) {
-  IoError error = io_error::kNone;
-  const int fd = OpenDescriptor(name, O_RDWR | O_APPEND, kAnyWrite, error);
+  const int fd = ::open(name.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd < 0) {
-    return Failed(error);
+    return Failed(LastError());
   }
-  if (error = CutAtCtrlZ(fd); error != io_error::kNone) {
+  if (IoError error = PrepareAppend(fd); error != io_error::kNone) {
     ::close(fd);
     return Failed(error);
   }

@@ -1,6 +1,9 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace tavix {
 
@@ -8,18 +11,56 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = 26;
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7F;
+
+// The number of bytes of the word equal to `byte`, eight at a time (exact for every byte value).
+int CountInWord(std::uint64_t word, char byte) {
+  const std::uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+  const std::uint64_t zeroBytes = ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
+  // One bit per matching byte, at bit 7 of it: summing the bytes counts them without a
+  // population count instruction the target may lack.
+  return static_cast<int>(((zeroBytes >> 7) * kEveryByte) >> 56);
+}
+
+// The offset of the n-th CR (n from 1) in `bytes`, if it holds that many. Counting whole words
+// keeps the scan over a large file's thousands of short lines cheap.
+std::optional<std::size_t> FindNthCarriageReturn(std::span<const char> bytes, std::size_t n) {
+  std::size_t offset = 0;
+  for (; offset + sizeof(std::uint64_t) <= bytes.size(); offset += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + offset, sizeof word);
+    const auto count = static_cast<std::size_t>(CountInWord(word, kCarriageReturn));
+    if (count >= n) {
+      break;
+    }
+    n -= count;
+  }
+  for (; offset < bytes.size(); ++offset) {
+    if (bytes[offset] == kCarriageReturn && --n == 0) {
+      return offset;
+    }
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(bufferSize) {}
+    : source_(source), bufferSize_(bufferSize) {}
 
 IoError TextReader::Peek(bool& available) {
   available = position_ < length_;
   if (available || physicalEnd_) {
     return io_error::kNone;
   }
+  if (!buffer_) {
+    // Only now: a file opened just to see that it opens is never read.
+    buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
+  }
   std::size_t got = 0;
-  if (IoError error = source_.Read(buffer_, got); error != io_error::kNone) {
+  if (IoError error = source_.Read(std::span<char>(buffer_.get(), bufferSize_), got);
+      error != io_error::kNone) {
     return error;
   }
   if (got == 0) {
@@ -30,41 +71,131 @@ IoError TextReader::Peek(bool& available) {
   bufferHoldsStart_ = bufferHoldsStart_ && length_ == 0;
   length_ = got;
   position_ = 0;
+  const void* ctrlZ = std::memchr(buffer_.get(), kCtrlZ, got);
+  ctrlZ_ = ctrlZ == nullptr
+               ? got
+               : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.get());
   available = true;
   return io_error::kNone;
 }
 
-IoError TextReader::ReadLine(std::size_t maxLength, std::string& line) {
-  line.clear();
+std::size_t TextReader::NextStop() const {
+  const std::size_t limit = std::max(position_, std::min(length_, ctrlZ_));
+  const void* found = std::memchr(buffer_.get() + position_, kCarriageReturn, limit - position_);
+  return found == nullptr
+             ? limit
+             : static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+}
+
+IoError TextReader::PassLine(std::size_t maxLength, std::string* line) {
   for (;;) {
     bool available = false;
     if (IoError error = Peek(available); error != io_error::kNone || !available) {
       return error;
     }
-    const char* chunk = buffer_.data() + position_;
-    const std::size_t size = length_ - position_;
-    std::size_t taken = 0;
-    while (taken < size && chunk[taken] != kCarriageReturn && chunk[taken] != kCtrlZ) {
-      ++taken;
+    const std::size_t stop = NextStop();
+    if (line != nullptr && line->size() < maxLength) {
+      line->append(buffer_.get() + position_, std::min(stop - position_, maxLength - line->size()));
     }
-    if (line.size() < maxLength) {
-      line.append(chunk, std::min(taken, maxLength - line.size()));
-    }
-    position_ += taken;
-    if (taken == size) {
+    position_ = stop;
+    if (stop == length_) {
       continue;
     }
-    if (chunk[taken] == kCtrlZ) {
+    if (buffer_[stop] == kCtrlZ) {
       return io_error::kNone;  // stays in front of the Ctrl-Z for good
     }
-    ++position_;  // the CR
-    if (IoError error = Peek(available); error != io_error::kNone) {
+    return PassLineEnd();
+  }
+}
+
+IoError TextReader::PassLineEnd() {
+  ++position_;  // the CR
+  bool available = false;
+  if (IoError error = Peek(available); error != io_error::kNone) {
+    return error;
+  }
+  if (available && buffer_[position_] == kLineFeed) {
+    ++position_;
+  }
+  if (bufferHoldsStart_) {
+    ++line_;
+    if (line_ > furthest_.line) {
+      furthest_ = Mark{line_, position_};
+    }
+  }
+  return io_error::kNone;
+}
+
+IoError TextReader::ReadLine(std::size_t maxLength, std::string& line) {
+  line.clear();
+  return PassLine(maxLength, &line);
+}
+
+IoError TextReader::SkipLines(std::size_t count) {
+  std::size_t left = count;
+  if (bufferHoldsStart_ && furthest_.line > line_ && furthest_.line - line_ <= left) {
+    left -= furthest_.line - line_;
+    line_ = furthest_.line;
+    position_ = furthest_.position;
+  }
+  while (left > 0) {
+    bool atEnd = false;
+    if (IoError error = AtEnd(atEnd); error != io_error::kNone || atEnd) {
+      return error;  // every further line is empty
+    }
+    SkipBufferedLines(left);
+    if (left == 0) {
+      break;
+    }
+    // One line at the buffer's edge or before a Ctrl-Z, the careful way.
+    if (IoError error = PassLine(0, nullptr); error != io_error::kNone) {
       return error;
     }
-    if (available && buffer_[position_] == kLineFeed) {
-      ++position_;
+    --left;
+  }
+  return io_error::kNone;
+}
+
+void TextReader::SkipBufferedLines(std::size_t& left) {
+  const char* data = buffer_.get();
+  const std::size_t limit = std::min(length_, ctrlZ_);
+  if (left == 0 || position_ >= limit) {
+    return;
+  }
+  const std::optional<std::size_t> last =
+      FindNthCarriageReturn(std::span<const char>(data + position_, limit - position_), left);
+  if (last && position_ + *last + 1 < length_) {
+    const std::size_t next = position_ + *last + 1;
+    position_ = next + (data[next] == kLineFeed ? 1 : 0);
+    PassedBuffered(left);
+    left = 0;
+    return;
+  }
+  // Fewer lines than asked, or the last one at the buffer's edge: line by line, as far as safe.
+  std::size_t passed = 0;
+  while (passed < left && position_ < limit) {
+    const void* found = std::memchr(data + position_, kCarriageReturn, limit - position_);
+    const std::size_t cr = found == nullptr
+                               ? length_
+                               : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    // The last line before a Ctrl-Z, a line that goes on in the next chunk and a line end at the
+    // buffer's last byte (an LF may follow in the next chunk) are left to PassLine.
+    if (cr + 1 >= length_) {
+      break;
     }
-    return io_error::kNone;
+    position_ = cr + 1 + (data[cr + 1] == kLineFeed ? 1 : 0);
+    ++passed;
+  }
+  left -= passed;
+  PassedBuffered(passed);
+}
+
+void TextReader::PassedBuffered(std::size_t lines) {
+  if (bufferHoldsStart_) {
+    line_ += lines;
+    if (line_ > furthest_.line) {
+      furthest_ = Mark{line_, position_};
+    }
   }
 }
 
@@ -77,12 +208,15 @@ IoError TextReader::AtEnd(bool& atEnd) {
 
 IoError TextReader::Rewind() {
   position_ = 0;
+  line_ = 0;
   if (bufferHoldsStart_) {
     return io_error::kNone;
   }
   length_ = 0;
+  ctrlZ_ = 0;
   bufferHoldsStart_ = true;
   physicalEnd_ = false;
+  furthest_ = Mark{};
   return source_.SeekToStart();
 }
 
