@@ -8,6 +8,10 @@ packages=(
   libgtest-dev libgmock-dev   # unit tests
   libvterm-dev                # the terminal emulator of the end-to-end tests
   libasound2-dev              # the alarm through the sound card (ALSA)
+  dpkg-dev                    # dpkg-shlibdeps: the Debian package's dependencies (CPack)
+  libbenchmark-dev            # bench/: ReadCdEntry under Google Benchmark (by hand)
+  hyperfine strace time       # bench/: timing, system calls, peak memory (by hand)
+  ansilove                    # tools/render-pictures.sh: code page 437 + ANSI to PNG
 )
 
 missing=()
