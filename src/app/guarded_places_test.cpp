@@ -1,0 +1,213 @@
+// Every file operation of a complete run fails once, in turn: each must end the run through the
+// guard with its own location, and leave the files as they were just before it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/run_sequence.h"
+#include "platform/fakes/fake_platform.h"
+#include "platform/fakes/faulty_file_system.h"
+#include "platform/fakes/scratch_directory.h"
+
+namespace tavix {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using Records = std::vector<FileOperationRecord>;
+
+// Two CDs through the wizard; the second key after the wizard answers the extras warning.
+constexpr std::string_view kFirstRunKeys =
+    "y"
+    "Board\r"
+    "2\r"
+    "Disc One\rA\rC:\\ONE\\EZROM.CFG\r>10\rE\r"
+    "y"
+    "Disc Two\rB\rC:\\TWO\\EZROM.CFG\r>20\rF\r"
+    "y"
+    " "
+    "12"
+    "x";
+constexpr std::string_view kSecondRunKeys = "12";
+
+enum class RunKind { kFirst, kSecond };
+
+Files DirectoryFiles() {
+  Files files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.is_regular_file()) {
+      const std::string name = entry.path().filename().string();
+      files[name] = ScratchDirectory::ReadFile(name);
+    }
+  }
+  return files;
+}
+
+void WriteFiles(const Files& files) {
+  for (const auto& [name, bytes] : files) {
+    ScratchDirectory::WriteFile(name, bytes);
+  }
+}
+
+struct RunResult {
+  RunOutcome outcome;
+  Records operations;
+  Files files;
+};
+
+// One run over the current directory, with operation `failing` (0 for none) failing.
+RunResult RunOnce(std::string_view keys, std::size_t failing = 0, IoError error = io_error::kNone) {
+  FakePlatform fake;
+  FaultyFileSystem faulty(fake.files);
+  faulty.FailOperation(failing, error);
+  Platform platform{fake.console, fake.tone, fake.clock, faulty};
+  fake.keyboard.Type(keys);
+  const RunOutcome outcome = RunTavix(platform, {});
+  return RunResult{outcome, faulty.Operations(), DirectoryFiles()};
+}
+
+// The existence test opens and closes without a guard: its open, failed or followed at once by
+// its close, is no guarded place.
+bool IsQuietProbe(const Records& records, std::size_t index) {
+  const FileOperationRecord& open = records[records[index].session];
+  if (open.operation != FileOperation::kOpenForReading ||
+      (open.file != "TAVIX.CFG" && open.file != "TAVIX.ADD")) {
+    return false;
+  }
+  const std::size_t openIndex = records[index].session;
+  return open.result != io_error::kNone ||
+         (openIndex + 1 < records.size() && records[openIndex + 1].session == openIndex &&
+          records[openIndex + 1].operation == FileOperation::kClose);
+}
+
+// What the files hold when only the operations before `end` have happened.
+Files Replay(Files files, const Records& records, std::size_t end) {
+  for (std::size_t i = 0; i < end; ++i) {
+    const FileOperationRecord& record = records[i];
+    if (record.result != io_error::kNone) {
+      continue;
+    }
+    if (record.operation == FileOperation::kCreate ||
+        record.operation == FileOperation::kCreateNew) {
+      files[record.file].clear();
+    } else if (record.operation == FileOperation::kWrite) {
+      files[record.file] += record.bytes;
+    }
+  }
+  return files;
+}
+
+// What tells one guarded place from another as seen from the files: the operation, the file,
+// how the file was opened and how many times that opening rewinds. A line read by number rewinds
+// and reads under one place, and the check after writing closes and opens again under one place.
+// Two places sharing a location must never differ in this.
+std::string PlaceSignature(const Records& records, std::size_t index) {
+  const FileOperationRecord& record = records[index];
+  const FileOperation kind = record.operation;
+  if (kind == FileOperation::kOpenForReading && index > 0 &&
+      records[index - 1].operation == FileOperation::kClose &&
+      records[index - 1].file == record.file) {
+    return PlaceSignature(records, index - 1);
+  }
+  const bool readsByNumber = kind == FileOperation::kRewind || kind == FileOperation::kReadLine ||
+                             kind == FileOperation::kSkipLines;
+  int rewinds = 0;
+  for (const FileOperationRecord& other : records) {
+    rewinds += other.session == record.session && other.operation == FileOperation::kRewind;
+  }
+  return std::string(readsByNumber ? "read by number" : NameOf(kind)) + " " + record.file +
+         " opened by " + std::string(NameOf(records[record.session].operation)) + " with " +
+         std::to_string(rewinds) + " rewinds";
+}
+
+std::string ReportPattern(IoError error) {
+  std::array<char, 64> pattern{};
+  std::snprintf(pattern.data(), pattern.size(), "Runtime error %03d at 0000:([0-9A-F]{4})\\.\r\n",
+                error);
+  return pattern.data();
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class GuardedPlaces : public testing::TestWithParam<std::tuple<RunKind, IoError>> {};
+
+TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten) {
+  const auto [runKind, error] = GetParam();
+  Files initial;
+  if (runKind == RunKind::kSecond) {
+    ScratchDirectory firstRunFolder;
+    const RunResult first = RunOnce(kFirstRunKeys);
+    ASSERT_EQ(first.outcome.exitCode, 0) << first.outcome.report;
+    initial = first.files;
+  }
+  const std::string_view keys = runKind == RunKind::kFirst ? kFirstRunKeys : kSecondRunKeys;
+
+  RunResult complete;
+  {
+    ScratchDirectory completeRunFolder;
+    WriteFiles(initial);
+    complete = RunOnce(keys);
+  }
+  ASSERT_EQ(complete.outcome.exitCode, 0) << complete.outcome.report;
+  const Records& records = complete.operations;
+
+  const std::regex report(ReportPattern(error));
+  std::map<std::string, std::string> signatureAt;  // location -> the place it names
+  std::set<char> libraries;
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    if (IsQuietProbe(records, n - 1)) {
+      continue;
+    }
+    const std::string failing = std::to_string(n) + ": " +
+                                std::string(NameOf(records[n - 1].operation)) + " " +
+                                records[n - 1].file;
+    ScratchDirectory folder;
+    WriteFiles(initial);
+    const RunResult failed = RunOnce(keys, n, error);
+
+    EXPECT_EQ(failed.outcome.exitCode, error) << failing;
+    std::smatch location;
+    if (!std::regex_match(failed.outcome.report, location, report)) {
+      ADD_FAILURE() << failing << " reported \"" << failed.outcome.report << "\"";
+      continue;
+    }
+    // The run stops at the failure: no later operation, nothing tidied up.
+    EXPECT_EQ(failed.operations.size(), n) << failing;
+    EXPECT_EQ(failed.files, Replay(initial, records, n - 1)) << failing;
+    for (const auto& [name, bytes] : failed.files) {
+      EXPECT_TRUE(StartsWith(complete.files[name], bytes)) << failing << " left " << name;
+    }
+
+    const std::string signature = PlaceSignature(records, n - 1);
+    const auto [known, added] = signatureAt.emplace(location[1], signature);
+    EXPECT_TRUE(added || known->second == signature)
+        << "location " << location[1] << " names both \"" << known->second << "\" and \""
+        << signature << "\"";
+    libraries.insert(location[1].str()[1]);
+  }
+  // The walk went through every library that touches a file.
+  EXPECT_EQ(libraries, (std::set<char>{'2', '4', '5', '6', '7'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllErrors, GuardedPlaces,
+    testing::Combine(testing::Values(RunKind::kFirst, RunKind::kSecond),
+                     testing::Values(io_error::kFileNotFound, io_error::kAccessDenied,
+                                     io_error::kDiskWrite, io_error::kDeviceReadFault)),
+    [](const testing::TestParamInfo<GuardedPlaces::ParamType>& param) {
+      return std::string(std::get<0>(param.param) == RunKind::kFirst ? "FirstRun" : "SecondRun") +
+             "Error" + std::to_string(std::get<1>(param.param));
+    });
+
+}  // namespace
+}  // namespace tavix
