@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev            # bench/: ReadCdEntry under Google Benchmark (by hand)
   hyperfine strace time       # bench/: timing, system calls, peak memory (by hand)
   ansilove                    # tools/render-pictures.sh: code page 437 + ANSI to PNG
+  clang libclang-rt-14-dev    # tools/fuzz.sh: libFuzzer targets with the sanitizers
 )
 
 missing=()
