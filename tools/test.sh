@@ -7,3 +7,4 @@ cd "$(dirname "$0")/.."
 cmake --workflow --preset ci
 cmake --workflow --preset sanitize
 bash tools/package-check.sh
+bash tools/fuzz.sh
