@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev            # bench/: ReadCdEntry under Google Benchmark (by hand)
   hyperfine strace time       # bench/: timing, system calls, peak memory (by hand)
   ansilove                    # tools/render-pictures.sh: code page 437 + ANSI to PNG
+  g++-mingw-w64-x86-64        # tavix.exe: the Windows console build (cross compiler)
+  wine64 wine                 # tools/windows-test.sh: runs the Windows tests and tavix.exe
   clang libclang-rt-14-dev    # tools/fuzz.sh: libFuzzer targets with the sanitizers
 )
 
