@@ -40,11 +40,11 @@ GuardedPlace Nth(GuardedPlace first, std::size_t n) {
 }  // namespace
 
 std::string ReadNthLine(TextFile& file, int lineNumber, std::size_t maxLength, GuardedPlace place) {
+  // Every field starts again from the top; the lines before it are passed without being kept.
   CheckIo(file.Rewind(), place);
+  CheckIo(file.SkipLines(static_cast<std::size_t>(lineNumber)), place);
   std::string field;
-  for (int line = 0; line <= lineNumber; ++line) {
-    CheckIo(file.ReadLine(maxLength, field), place);
-  }
+  CheckIo(file.ReadLine(maxLength, field), place);
   return field;
 }
 
