@@ -1,0 +1,140 @@
+// Complete runs in a real terminal: a first run through the wizard and a second one in the same
+// folder, both themes, and terminals of other sizes than the PC's 80 x 25.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "piped_run.h"
+#include "platform/fakes/scratch_directory.h"
+#include "pty_session.h"
+#include "sample_folder.h"
+#include "terminal_checks.h"
+
+namespace tavix {
+namespace {
+
+void AnswerAllThree(PtySession& session) {
+  ASSERT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
+  session.Send("1");
+  ASSERT_TRUE(session.WaitForText("Please put CD Shareware Breakthrough in the E drive..."));
+  session.Send("2");
+  ASSERT_TRUE(session.WaitForText("What is the status of CD Clip Art ?"));
+  session.Send("3");
+}
+
+// The transcript without the blank lines before and after it, which depend on the height.
+std::vector<std::string> Trimmed(std::vector<std::string> lines) {
+  while (!lines.empty() && lines.back().empty()) {
+    lines.pop_back();
+  }
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) {
+    ++first;
+  }
+  return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+}
+
+TEST(WholeRuns, AFirstRunThroughTheWizardThenASecondRunInTheOtherTheme) {
+  ScratchDirectory scratch;
+  FolderFiles firstRunFiles;
+  {
+    ScratchDirectory reference;
+    RunPiped(reference.Path(), {}, "yBoard\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x");
+    firstRunFiles = FilesIn(reference.Path());
+  }
+  {
+    PtySession session(scratch.Path(), {});
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"Would you like to create one now?", "y"},
+        {"What is the name of your BBS?", "Board\r"},
+        {"How many CD's do you have?", "1\r"},
+        {"What is the name of the CD?", "Disc\r"},
+        {"What key do you want to access the Disc CD?", "D\r"},
+        {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
+        {"What is the security of Disc CD? Example: >25", ">5\r"},
+        {"What is the CDROM drive letter of this CD?", "F\r"},
+        {"Do you want to continue? Y or N", "y"},
+        {"Configuration Complete... Press any key!", " "},
+        {"3 = REQUEST", "1"},
+        {"Tavix just made one!", "x"},
+    };
+    for (const auto& [text, keys] : steps) {
+      ASSERT_TRUE(session.WaitForText(text)) << text << "\n" << session.Output();
+      session.Send(keys);
+    }
+    EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
+    EXPECT_TRUE(session.ScreenContains("TAVIX VERSION 3.1b"));
+    EXPECT_TRUE(LeftTheTerminalAsFound(session));
+    EXPECT_EQ(FilesIn(scratch.Path()), firstRunFiles);
+  }
+
+  FolderFiles secondRunFiles;
+  {
+    ScratchDirectory reference;
+    for (const auto& [name, bytes] : firstRunFiles) {
+      ScratchDirectory::WriteFile(name, bytes);
+    }
+    RunPiped(reference.Path(), {"-red"}, "2");
+    secondRunFiles = FilesIn(reference.Path());
+  }
+  PtySession session(scratch.Path(), {"-red"});
+  ASSERT_TRUE(session.WaitForText("What is the status of CD Disc ?")) << session.Output();
+  ASSERT_TRUE(session.WaitForText("3 = REQUEST"));
+  session.Send("2");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
+  EXPECT_EQ(session.Output().find("You need a TAVIX.CFG file!"), std::string::npos);
+  EXPECT_EQ(session.Output().find("**WARNING**"), std::string::npos);
+  EXPECT_TRUE(LeftTheTerminalAsFound(session));
+  EXPECT_EQ(FilesIn(scratch.Path()), secondRunFiles);
+  EXPECT_EQ(secondRunFiles.at("TAVIX.CFG"), firstRunFiles.at("TAVIX.CFG"));
+  EXPECT_NE(secondRunFiles.at("main.clr"), firstRunFiles.at("main.clr"));  // the red theme
+}
+
+struct Size {
+  int columns;
+  int rows;
+};
+
+class OtherSizes : public testing::TestWithParam<std::tuple<Size, std::string>> {};
+
+// Beside an 80 x 25 run, every line is there, in the same order, and the files are the same.
+TEST_P(OtherSizes, LoseAndGarbleNothing) {
+  const auto& [size, theme] = GetParam();
+  const std::vector<std::string> arguments =
+      theme.empty() ? std::vector<std::string>{} : std::vector<std::string>{theme};
+  std::vector<std::string> pcTranscript;
+  FolderFiles pcFiles;
+  {
+    ScratchDirectory pc;
+    ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
+    ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
+    PtySession session(pc.Path(), arguments, 80, 25);
+    AnswerAllThree(session);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Output();
+    pcTranscript = Trimmed(Transcript(session));
+    pcFiles = FilesIn(pc.Path());
+  }
+  ScratchDirectory scratch;
+  ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
+  ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
+  PtySession session(scratch.Path(), arguments, size.columns, size.rows);
+  AnswerAllThree(session);
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
+  EXPECT_EQ(Trimmed(Transcript(session)), pcTranscript);
+  EXPECT_TRUE(LeftTheTerminalAsFound(session));
+  EXPECT_EQ(FilesIn(scratch.Path()), pcFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OtherSizes,
+                         testing::Combine(testing::Values(Size{80, 24}, Size{132, 43}),
+                                          testing::Values("", "-red")),
+                         [](const testing::TestParamInfo<OtherSizes::ParamType>& param) {
+                           const Size size = std::get<0>(param.param);
+                           return std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                                  (std::get<1>(param.param).empty() ? "Standard" : "Red");
+                         });
+
+}  // namespace
+}  // namespace tavix
