@@ -85,6 +85,7 @@ void Console::EndOfInput() {
 }
 
 Key Console::ReadKey() {
+  display_.Flush();
   std::optional<Key> key = keyboard_.NextKey();
   BreakCheck();
   if (!key) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_keyboard.h"
+#include "platform/fakes/recording_tone.h"
+#include "platform/flushing_tone.h"
 #include "platform/fakes/recording_display.h"
 #include "platform/run_ended.h"
 
@@ -67,6 +70,26 @@ TEST_F(ConsoleFixture, BellByteRingsAndLeavesTheCursor) {
   console.ConsoleWrite("a\a");
   EXPECT_EQ(display.bells, 1);
   EXPECT_EQ(display.shown.CursorColumn(), 2);
+}
+
+TEST_F(ConsoleFixture, OutputIsFlushedBeforeEveryWaitForAKeyAndBeforeATone) {
+  console.ConsoleWriteLine("What is the status of CD A ?");
+  console.ConsoleWriteLine("1 = ONLINE");
+  EXPECT_EQ(display.flushes, 0);
+  keyboard.Press(Key{0, 59});
+  console.AwaitKey();
+  EXPECT_EQ(display.flushes, 1);
+  console.AwaitKey();  // the held second code needs no wait
+  EXPECT_EQ(display.flushes, 1);
+
+  FakeClock clock;
+  RecordingTone speaker(clock);
+  FlushingTone tone(speaker, display);
+  tone.StartTone(1200);
+  EXPECT_EQ(display.flushes, 2);
+  EXPECT_TRUE(speaker.Sounding());
+  tone.StopTone();
+  EXPECT_FALSE(speaker.Sounding());
 }
 
 }  // namespace

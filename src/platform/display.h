@@ -20,8 +20,13 @@ class Display {
   virtual void WillScroll(const ScreenBuffer& screen) = 0;
   // The model has just been cleared.
   virtual void Cleared(const ScreenBuffer& screen) = 0;
-  // A console operation has ended: show the model and send everything still buffered.
+  // A console operation has ended: bring the picture up to the model. What that produces may
+  // stay buffered until Flush.
   virtual void Show(const ScreenBuffer& screen) = 0;
+  // Sends everything buffered to the device, in one write. The console calls it before it waits
+  // for a key, and the platform before a tone and at the end, so the sysop sees each prompt
+  // whole and the output costs one write per prompt, not one per line.
+  virtual void Flush() = 0;
   virtual void Bell() = 0;
 };
 

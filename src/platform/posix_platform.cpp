@@ -44,8 +44,9 @@ PosixPlatform::PosixPlatform()
       display_(MakeDisplay(terminal_)),
       keyboard_(STDIN_FILENO, terminal_),
       console_(*display_, keyboard_),
-      tone_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
-                                         : TerminalWriter{}),
+      speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
+                                            : TerminalWriter{}),
+      tone_(speaker_, *display_),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
 }
@@ -62,6 +63,7 @@ void PosixPlatform::Finish(std::string_view report) {
   if (auto* transcript = dynamic_cast<TranscriptDisplay*>(display_.get())) {
     transcript->Finish();
   }
+  display_->Flush();
   tone_.StopTone();
   PosixTerminal::SilenceOnSignal(nullptr);
   terminal_.Restore();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/flushing_tone.h"
 #include "platform/platform.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
@@ -33,7 +34,8 @@ class PosixPlatform {
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   Console console_;
-  SystemTone tone_;
+  SystemTone speaker_;
+  FlushingTone tone_;
   PosixClock clock_;
   PosixFileSystem files_;
   Platform platform_;

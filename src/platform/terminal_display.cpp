@@ -149,7 +149,7 @@ void TerminalDisplay::Show(const ScreenBuffer& screen) {
   if (painting_) {
     Sync(screen);
   }
-  Flush();
+  FlushIfLarge();
 }
 
 void TerminalDisplay::Bell() {

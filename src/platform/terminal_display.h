@@ -40,6 +40,7 @@ class TerminalDisplay : public Display {
   void WillScroll(const ScreenBuffer& screen) override;
   void Cleared(const ScreenBuffer& screen) override;
   void Show(const ScreenBuffer& screen) override;
+  void Flush() override;
   void Bell() override;
 
   // Repaints every visible cell of the model (after SIGCONT, for instance).
@@ -67,7 +68,6 @@ class TerminalDisplay : public Display {
   int VisibleColumns() const;
   std::optional<Cell>& ShadowAt(int column, int row);
   void FlushIfLarge();
-  void Flush();
 
   TerminalWriter write_;
   TerminalSize size_;

@@ -34,8 +34,9 @@ struct Rig {
                 [this] { return std::exchange(resize, std::nullopt); }, normalAttribute),
         console(display, keyboard, normalAttribute) {}
 
-  // Everything written since the last call.
+  // Everything sent since the last call, once the display has flushed.
   std::string TakeOutput() {
+    display.Flush();
     std::string all;
     for (std::size_t i = taken; i < writes.size(); ++i) {
       all += writes[i];
@@ -107,6 +108,7 @@ std::string Spaces(std::size_t count) {
 TEST(TerminalDisplayBeforeClear, AnEarlyMessageIsPlainTextBelowTheCommandLine) {
   Rig rig;
   rig.console.ConsoleWriteLine("Bad Parameter! Try Again!");
+  rig.display.Flush();
   EXPECT_EQ(rig.writes, std::vector<std::string>{"Bad Parameter! Try Again!\r\n"});
 }
 
@@ -157,6 +159,7 @@ TEST(TerminalDisplayBeforeClear, TheConsolesNormalColoursAreTheTerminalsOwn) {
 TEST(TerminalDisplayBeforeClear, TheBellRingsOnceInTheSameWrite) {
   Rig rig;
   rig.console.ConsoleWrite("a\x07");
+  rig.display.Flush();
   EXPECT_EQ(rig.writes, std::vector<std::string>{"a\x07"});
 }
 
@@ -278,8 +281,11 @@ TEST_F(TerminalDisplayDiff, OnlyChangedCellsAreSentWithAnSgrOnlyWhenTheAttribute
   rig.console.MoveCursor(1, 1);
   EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[0;93;44mYZ\x1b[12;80HW\x1b[H");
 
+  rig.console.MoveCursor(1, 1);
+  rig.display.Flush();
   const std::size_t writes = rig.writes.size();
   rig.console.MoveCursor(1, 1);
+  rig.display.Flush();
   EXPECT_EQ(rig.writes.size(), writes) << "nothing changed, nothing written";
 }
 
@@ -420,14 +426,19 @@ TEST(TerminalDisplayColours, CellsShowInSixteenColoursWithAnExplicitBackground) 
 
 // --- Buffering ---
 
-TEST(TerminalDisplayBuffering, EachConsoleOperationIsOneWriteWithTheBellInIt) {
+TEST(TerminalDisplayBuffering, OutputWaitsForTheFlushAndGoesOutInOneWriteWithTheBellInIt) {
   VTermScreenModel terminal(80, 25);
   Rig rig;
   rig.console.ClearScreen();
-  EXPECT_EQ(rig.writes.size(), 1u);
+  rig.console.ConsoleWriteLine("What is the status of CD A ?");
   rig.console.ConsoleWrite("Beep\x07!");
-  ASSERT_EQ(rig.writes.size(), 2u);
-  EXPECT_NE(rig.writes[1].find('\x07'), std::string::npos);
+  EXPECT_TRUE(rig.writes.empty());
+  rig.display.Flush();
+  ASSERT_EQ(rig.writes.size(), 1u);
+  EXPECT_NE(rig.writes[0].find('\x07'), std::string::npos);
+  rig.keyboard.Type("1");
+  rig.console.AwaitKey();
+  EXPECT_EQ(rig.writes.size(), 1u) << "nothing new, nothing sent before the key";
   terminal.Feed(rig.TakeOutput());
   EXPECT_EQ(terminal.Bells(), 1);
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));

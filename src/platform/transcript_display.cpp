@@ -66,9 +66,8 @@ void TranscriptDisplay::AppendOpenLine() {
   }
 }
 
-void TranscriptDisplay::Show(const ScreenBuffer& /*screen*/) {
-  Flush();
-}
+// Complete lines wait in the buffer for Flush: a transcript has no picture to bring up to date.
+void TranscriptDisplay::Show(const ScreenBuffer& /*screen*/) {}
 
 void TranscriptDisplay::Finish() {
   const std::size_t before = out_.size();

@@ -20,6 +20,7 @@ class TranscriptDisplay : public Display {
   void WillScroll(const ScreenBuffer&) override {}
   void Cleared(const ScreenBuffer&) override {}
   void Show(const ScreenBuffer& screen) override;
+  void Flush() override;
   void Bell() override {}
 
   // Writes out the line still open (called once before the program ends).
@@ -29,7 +30,6 @@ class TranscriptDisplay : public Display {
   void Put(std::uint8_t byte);
   void EndLine();
   void AppendOpenLine();
-  void Flush();
 
   TerminalWriter write_;
   // The open line as code page 437 bytes, and the column the next byte goes to (from 0).

@@ -50,6 +50,7 @@ TEST_F(TranscriptDisplayTest, FollowsTheTextStreamLikeThePcCursor) {
     TranscriptDisplay transcript{[this](std::string_view bytes) { writes.emplace_back(bytes); }};
     transcript.Wrote(c.written, 0x07);
     transcript.Show(ScreenBuffer{});
+    transcript.Flush();
     EXPECT_EQ(Written(), c.expected) << c.name;
   }
 }
@@ -65,13 +66,17 @@ TEST_F(TranscriptDisplayTest, TheWizardsEditingThroughTheConsoleShowsOnlyTheFina
 TEST_F(TranscriptDisplayTest, ALineLongerThanTheScreenStaysOneLine) {
   const std::string longLine(100, 'x');
   console.ConsoleWriteLine(longLine + "\xdb");
+  display.Flush();
   EXPECT_EQ(Written(), longLine + "\u2588\n");
 }
 
-TEST_F(TranscriptDisplayTest, WritesCompleteLinesAtShowAndTheOpenLineAtFinish) {
+TEST_F(TranscriptDisplayTest, WritesCompleteLinesAtFlushAndTheOpenLineAtFinish) {
   console.ConsoleWrite("first\r\nsecond");
+  EXPECT_TRUE(writes.empty());
+  display.Flush();
   EXPECT_EQ(writes, std::vector<std::string>{"first\n"});
   console.ConsoleWrite(" half");
+  display.Flush();
   EXPECT_EQ(writes.size(), 1u) << "nothing complete, nothing written";
   display.Finish();
   EXPECT_EQ(Written(), "first\nsecond half\n");
@@ -93,6 +98,7 @@ TEST_F(TranscriptDisplayTest, ScreenMemoryClearsAndColoursLeaveNoTrace) {
   console.MoveCursor(10, 10);
   console.RestoreNormalColours();
   console.ConsoleWriteLine("!");
+  display.Flush();
   EXPECT_EQ(Written(), "Menu!\n");
   EXPECT_EQ(Written().find('\x1b'), std::string::npos);
 }

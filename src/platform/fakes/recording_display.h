@@ -16,6 +16,7 @@ class RecordingDisplay : public Display {
   void Cleared(const ScreenBuffer& screen) override;
   void Show(const ScreenBuffer& screen) override { shown = screen; }
   void Bell() override { ++bells; }
+  void Flush() override { ++flushes; }
 
   // The console text split into lines at LF, without CR; the last entry is the open line.
   std::vector<std::string> Lines() const;
@@ -26,6 +27,7 @@ class RecordingDisplay : public Display {
   int clears = 0;
   int scrolls = 0;
   int bells = 0;
+  int flushes = 0;
 };
 
 }  // namespace tavix
