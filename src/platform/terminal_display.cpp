@@ -15,6 +15,9 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+// From this length on, a run of one ASCII cell is sent as the cell and a repeat (REP). Only
+// ASCII: some terminals (tmux) repeat no other glyph.
+constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 
@@ -120,6 +123,8 @@ void TerminalDisplay::WillScroll(const ScreenBuffer& screen) {
   Sync(screen);
   // From column 1 the LF means the same whether or not the terminal adds a CR to it.
   MoveTo(Position{1, size_.rows});
+  // A terminal that erases in the current colours then shows the new row right at once.
+  UseAttribute(screen.TextAttribute());
   out_.push_back('\n');
   ScrollShadow();
   FlushIfLarge();
@@ -196,22 +201,50 @@ void TerminalDisplay::Sync(const ScreenBuffer& screen) {
 
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
   const int columns = VisibleColumns();
-  for (int column = 1; column <= columns; ++column) {
+  for (int column = 1; column <= columns;) {
     const Cell& cell = screen.At(column, row);
-    std::optional<Cell>& shown = ShadowAt(column, row);
-    if (shown != cell) {
-      PaintCell(cell, Position{column, TerminalRow(row)});
-      shown = cell;
+    if (ShadowAt(column, row) == cell) {
+      ++column;
+      continue;
     }
+    // The cells from here on that need this same cell, as for a scrolled-in blank row.
+    int run = 1;
+    while (column + run <= columns && screen.At(column + run, row) == cell &&
+           ShadowAt(column + run, row) != cell) {
+      ++run;
+    }
+    const bool ascii = cell.character >= 0x20 && cell.character < 0x7F;
+    if (ascii && run >= kShortestRepeat) {
+      PaintRun(cell, Position{column, TerminalRow(row)}, run);
+    } else {
+      for (int i = 0; i < run; ++i) {
+        PaintCell(cell, Position{column + i, TerminalRow(row)});
+      }
+    }
+    for (int i = 0; i < run; ++i) {
+      ShadowAt(column + i, row) = cell;
+    }
+    column += run;
+  }
+}
+
+void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
+  PaintCell(cell, at);
+  // REP writes the glyph again, in the current colours: the cells are painted, not erased.
+  out_ += Csi(count - 1, 'b');
+  terminalCursor_ = Position{std::min(at.column + count, size_.columns), at.row};
+}
+
+void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
+  if (terminalAttribute_ != attribute) {
+    AppendSgr(attribute, out_);
+    terminalAttribute_ = attribute;
   }
 }
 
 void TerminalDisplay::PaintCell(const Cell& cell, Position at) {
   MoveTo(at);
-  if (terminalAttribute_ != cell.attribute) {
-    AppendSgr(cell.attribute, out_);
-    terminalAttribute_ = cell.attribute;
-  }
+  UseAttribute(cell.attribute);
   // Every byte is drawn as its glyph: no byte of the model may act on the terminal.
   AppendCp437Glyph(cell.character, out_);
   // With autowrap off the cursor stays in the last column.

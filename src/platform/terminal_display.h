@@ -60,6 +60,9 @@ class TerminalDisplay : public Display {
   void Sync(const ScreenBuffer& screen);
   void SyncRow(const ScreenBuffer& screen, int row);
   void PaintCell(const Cell& cell, Position at);
+  // Paints `count` copies of an ASCII cell from `at` with one glyph and a repeat.
+  void PaintRun(const Cell& cell, Position at, int count);
+  void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
   void MoveTo(Position target);
   void ScrollShadow();

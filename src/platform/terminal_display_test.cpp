@@ -64,10 +64,6 @@ struct Rig {
   Console console;
 };
 
-std::string Spaces(std::size_t count) {
-  return std::string(count, ' ');
-}
-
 // The terminal shows the model's visible cells, bottom-anchored, with their colours, and the
 // cursor where the model has it.
 ::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal,
@@ -329,12 +325,25 @@ TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
   EXPECT_EQ(rig.TakeOutput(), "\x1b[0;93;40mSure?");
 }
 
+TEST_F(TerminalDisplayDiff, RunsOfOneAsciiCellAreRepeatedOtherGlyphsWrittenOut) {
+  rig.PutText(1, 3, std::string(8, '='), 0x07);
+  rig.PutText(1, 4, std::string(7, '-'), 0x07);
+  rig.PutText(1, 5, std::string(8, '\xc4'), 0x07);
+  rig.console.MoveCursor(1, 1);
+  std::string lines;
+  for (int i = 0; i < 8; ++i) {
+    lines += "\u2500";
+  }
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H=\x1b[7b\x1b[4H-------\x1b[5H" + lines + "\x1b[H");
+}
+
 TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
   rig.console.MoveCursor(1, 25);
   rig.TakeOutput();
   rig.console.ConsoleWrite("end\r\nnext");
-  // "end" lands on row 25 before the LF moves it up; the new bottom row is painted in full.
-  EXPECT_EQ(rig.TakeOutput(), "end\r\nnext" + Spaces(76) + "\x1b[5G");
+  // "end" lands on row 25 before the LF moves it up; the new bottom row is painted in full,
+  // its blanks as one blank and a repeat.
+  EXPECT_EQ(rig.TakeOutput(), "end\r\nnext \x1b[75b\x1b[5G");
 }
 
 TEST_F(TerminalDisplayDiff, AWrapAtTheLastCellScrollsOnce) {
@@ -342,7 +351,7 @@ TEST_F(TerminalDisplayDiff, AWrapAtTheLastCellScrollsOnce) {
   rig.TakeOutput();
   rig.console.ConsoleWrite("123456");
   // The PC writes the last cell and then scrolls, so that cell is painted on row 24.
-  EXPECT_EQ(rig.TakeOutput(), "12345\r\n\x1b[24;80H6\x1b[B\r" + Spaces(80) + "\r");
+  EXPECT_EQ(rig.TakeOutput(), "12345\r\n\x1b[24;80H6\x1b[B\r \x1b[79b\r");
 }
 
 // --- The whole picture through a terminal emulator ---
