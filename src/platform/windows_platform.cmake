@@ -1,0 +1,27 @@
+# The Windows console implementations of the platform interfaces (cross-built with mingw-w64,
+# tested under Wine).
+add_library(tavix_platform_windows STATIC
+  windows_cell_display.cpp
+  windows_clock.cpp
+  windows_console.cpp
+  windows_errors.cpp
+  windows_file_system.cpp
+  windows_key_events.cpp
+  windows_keyboard.cpp
+  windows_platform.cpp
+  windows_text_output.cpp
+  windows_tone.cpp
+)
+target_link_libraries(tavix_platform_windows PUBLIC tavix_platform)
+add_library(tavix_platform_system ALIAS tavix_platform_windows)
+
+tavix_add_tests(tavix_windows_tests
+  SOURCES
+    windows_cell_display_test.cpp
+    windows_errors_test.cpp
+    windows_file_system_test.cpp
+    windows_key_events_test.cpp
+    windows_text_output_test.cpp
+    windows_tone_test.cpp
+  LIBRARIES tavix_platform_windows
+)
