@@ -4,19 +4,19 @@
 #include <vector>
 
 #include "app/run_sequence.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);
-  tavix::PosixPlatform posix;
+  tavix::SystemPlatform machine;
   tavix::RunOutcome outcome;
   try {
-    outcome = tavix::RunTavix(posix.Get(), parameters);
+    outcome = tavix::RunTavix(machine.Get(), parameters);
   } catch (const std::exception& error) {
-    posix.Finish({});
+    machine.Finish({});
     std::fprintf(stderr, "tavix: %s\n", error.what());
     return 70;  // EX_SOFTWARE: the program itself failed
   }
-  posix.Finish(outcome.report);
+  machine.Finish(outcome.report);
   return outcome.exitCode;
 }
