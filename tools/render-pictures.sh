@@ -16,10 +16,20 @@ cmake --build "$build" --target tavix >/dev/null
 mkdir -p "$root/docs" "$work/run"
 cp "$root/demo/TAVIX.CFG" "$work/run/"
 
-# The pane's cells with their colours, as cp437 + ANSI lines for ansilove.
+# The pane's cells with their colours, as cp437 + ANSI lines for ansilove; tmux sends a colour
+# only where it changes, so it carries over line ends.
 capture() {
   tmux capture-pane -t "$session" -p -e |
-    python3 -c 'import sys; text = sys.stdin.buffer.read().decode("utf-8"); sys.stdout.buffer.write(text.replace("\n", "\x1b[0m\r\n").encode("cp437", "replace"))' >"$1"
+    python3 -c '
+import re, sys
+# ansilove knows bright colours only as bold (1;3x), not as 90-97.
+def classic(match):
+    codes = []
+    for code in match.group(1).split(";"):
+        codes += ["1", str(int(code) - 60)] if code.isdigit() and 90 <= int(code) <= 97 else [code]
+    return "\x1b[" + ";".join(codes) + "m"
+text = re.sub("\x1b\\[([0-9;]*)m", classic, sys.stdin.buffer.read().decode("utf-8"))
+sys.stdout.buffer.write(text.replace("\n", "\r\n").encode("cp437", "replace"))' >"$1"
 }
 
 wait_for() {
