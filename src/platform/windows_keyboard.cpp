@@ -128,11 +128,14 @@ void WindowsKeyboard::ReadScript(DWORD limit) {
 
 std::optional<DWORD> WindowsKeyboard::PipeBytesWaiting() {
   DWORD available = 0;
-  if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
-    EndInput();  // the writer has gone and the pipe is empty
-    return std::nullopt;
+  if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
+    return available;
   }
-  return available;
+  if (GetLastError() == ERROR_BROKEN_PIPE) {
+    EndInput();  // the writer has gone and the pipe is empty
+  }
+  // Wine cannot look into a Unix pipe: what waits there is not known, and the next read finds it.
+  return std::nullopt;
 }
 
 // Held bytes (a lone ESC) wait a quiet moment for the rest of a sequence, as elsewhere.
@@ -145,7 +148,7 @@ void WindowsKeyboard::AwaitQuietScript() {
   while (std::chrono::steady_clock::now() < quietAt) {
     const auto waiting = PipeBytesWaiting();
     if (!waiting) {
-      return;
+      break;  // ended, or not to be known: the held bytes mean what they mean alone
     }
     if (*waiting > 0) {
       ReadScript(std::min(*waiting, kChunkSize));

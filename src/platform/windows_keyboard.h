@@ -41,7 +41,7 @@ class WindowsKeyboard : public Keyboard {
   void ReadConsoleEvents();
   // Reads up to `limit` bytes of a script; waits for them only if `limit` is 0 (any amount).
   void ReadScript(DWORD limit);
-  // The bytes a pipe holds now; nothing when the input is no pipe.
+  // The bytes the pipe holds now; nothing when that cannot be known or the pipe has ended.
   std::optional<DWORD> PipeBytesWaiting();
   void AwaitQuietScript();
   void EndInput();
