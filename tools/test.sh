@@ -8,3 +8,4 @@ cmake --workflow --preset ci
 cmake --workflow --preset sanitize
 bash tools/package-check.sh
 bash tools/fuzz.sh
+bash tools/windows-test.sh
