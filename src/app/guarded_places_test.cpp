@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -39,6 +40,10 @@ constexpr std::string_view kFirstRunKeys =
 constexpr std::string_view kSecondRunKeys = "12";
 
 enum class RunKind { kFirst, kSecond };
+
+void PrintTo(RunKind kind, std::ostream* out) {
+  *out << (kind == RunKind::kFirst ? "first run" : "second run");
+}
 
 Files DirectoryFiles() {
   Files files;
