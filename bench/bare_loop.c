@@ -24,22 +24,26 @@ static void Fail(const char* what) {
 
 static ssize_t ReadWhole(const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(name);
+  if (fd < 0)
+    Fail(name);
   ssize_t got = read(fd, buffer, sizeof buffer);
-  if (got < 0) Fail(name);
+  if (got < 0)
+    Fail(name);
   close(fd);
   return got;
 }
 
 static void OpenAndClose(const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(name);
+  if (fd < 0)
+    Fail(name);
   close(fd);
 }
 
 static void Create(const char* name, const char* text) {
   int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0 || write(fd, text, strlen(text)) < 0) Fail(name);
+  if (fd < 0 || write(fd, text, strlen(text)) < 0)
+    Fail(name);
   close(fd);
   OpenAndClose(name);
 }
@@ -48,10 +52,13 @@ static void Append(const char* name, const char* text) {
   char tail[kCtrlZWindow];
   struct stat status;
   int fd = open(name, O_RDWR | O_APPEND | O_CLOEXEC);
-  if (fd < 0 || fstat(fd, &status) != 0) Fail(name);
+  if (fd < 0 || fstat(fd, &status) != 0)
+    Fail(name);
   off_t start = status.st_size > kCtrlZWindow ? status.st_size - kCtrlZWindow : 0;
-  if (pread(fd, tail, (size_t)(status.st_size - start), start) < 0) Fail(name);
-  if (write(fd, text, strlen(text)) < 0) Fail(name);
+  if (pread(fd, tail, (size_t)(status.st_size - start), start) < 0)
+    Fail(name);
+  if (write(fd, text, strlen(text)) < 0)
+    Fail(name);
   close(fd);
   OpenAndClose(name);
 }
@@ -72,7 +79,8 @@ int main(void) {
     const char prompt[] =
         "\nWhat is the status of CD CD number 001 ?\n1 = ONLINE\n2 = OFFLINE\n3 = REQUEST\n"
         "You picked ON !\nPlease put CD CD number 001 in the E drive...\n";
-    if (write(STDOUT_FILENO, prompt, sizeof prompt - 1) < 0) Fail("stdout");
+    if (write(STDOUT_FILENO, prompt, sizeof prompt - 1) < 0)
+      Fail("stdout");
     Append("ezrom.mas", "K1  ON    >25   0   C:\\CDROM\\CD001\\EZROM.CFG\r\n");
     Append("main.clr",
            "\x1b[14C\x1b[0;36m\xb3 \x1b[0;1m\xb0\x1b[0;1;47m  a colour menu row of about 116 "

@@ -3,9 +3,9 @@
 #include "platform/console.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_keyboard.h"
+#include "platform/fakes/recording_display.h"
 #include "platform/fakes/recording_tone.h"
 #include "platform/flushing_tone.h"
-#include "platform/fakes/recording_display.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
