@@ -27,6 +27,8 @@ class Display {
   // for a key, and the platform before a tone and at the end, so the sysop sees each prompt
   // whole and the output costs one write per prompt, not one per line.
   virtual void Flush() = 0;
+  // The run is over: sends what is left, a line still open included.
+  virtual void Finish() = 0;
   virtual void Bell() = 0;
 };
 

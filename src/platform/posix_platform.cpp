@@ -60,10 +60,7 @@ void PosixPlatform::Finish(std::string_view report) {
     return;
   }
   finished_ = true;
-  if (auto* transcript = dynamic_cast<TranscriptDisplay*>(display_.get())) {
-    transcript->Finish();
-  }
-  display_->Flush();
+  display_->Finish();
   tone_.StopTone();
   PosixTerminal::SilenceOnSignal(nullptr);
   terminal_.Restore();

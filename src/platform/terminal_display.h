@@ -41,6 +41,7 @@ class TerminalDisplay : public Display {
   void Cleared(const ScreenBuffer& screen) override;
   void Show(const ScreenBuffer& screen) override;
   void Flush() override;
+  void Finish() override { Flush(); }
   void Bell() override;
 
   // Repaints every visible cell of the model (after SIGCONT, for instance).

@@ -21,10 +21,9 @@ class TranscriptDisplay : public Display {
   void Cleared(const ScreenBuffer&) override {}
   void Show(const ScreenBuffer& screen) override;
   void Flush() override;
+  // Writes out the line still open too.
+  void Finish() override;
   void Bell() override {}
-
-  // Writes out the line still open (called once before the program ends).
-  void Finish();
 
  private:
   void Put(std::uint8_t byte);

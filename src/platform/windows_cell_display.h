@@ -34,6 +34,7 @@ class WindowsCellDisplay : public Display {
   void Show(const ScreenBuffer& screen) override;
   // The cells and the text go to the console as they come: nothing is held.
   void Flush() override {}
+  void Finish() override {}
   void Bell() override;
 
  private:

@@ -47,10 +47,7 @@ void WindowsPlatform::Finish(std::string_view report) {
     return;
   }
   finished_ = true;
-  if (auto* transcript = dynamic_cast<TranscriptDisplay*>(display_.get())) {
-    transcript->Finish();
-  }
-  display_->Flush();
+  display_->Finish();
   tone_.StopTone();
   windowsConsole_.Restore();
   if (report.empty()) {

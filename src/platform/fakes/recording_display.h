@@ -17,6 +17,7 @@ class RecordingDisplay : public Display {
   void Show(const ScreenBuffer& screen) override { shown = screen; }
   void Bell() override { ++bells; }
   void Flush() override { ++flushes; }
+  void Finish() override { ++finishes; }
 
   // The console text split into lines at LF, without CR; the last entry is the open line.
   std::vector<std::string> Lines() const;
@@ -28,6 +29,7 @@ class RecordingDisplay : public Display {
   int scrolls = 0;
   int bells = 0;
   int flushes = 0;
+  int finishes = 0;
 };
 
 }  // namespace tavix
