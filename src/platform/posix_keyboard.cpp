@@ -29,20 +29,18 @@ timespec ToTimespec(std::chrono::steady_clock::duration duration) {
 }  // namespace
 
 PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal)
-    : inputFd_(inputFd), terminal_(terminal), typist_(isatty(inputFd) == 1) {}
+    : inputFd_(inputFd), terminal_(terminal), keys_(isatty(inputFd) == 1) {}
 
 std::optional<Key> PosixKeyboard::NextKey() {
   for (;;) {
-    CollectBreaks();
-    if (breakPending_) {
+    CollectInterrupt();
+    if (keys_.BreakPending()) {
       return std::nullopt;
     }
-    if (!waiting_.empty()) {
-      const Key key = waiting_.front().key;
-      waiting_.pop_front();
+    if (const std::optional<Key> key = keys_.PopKey()) {
       return key;
     }
-    if (ended_) {
+    if (keys_.Ended()) {
       return std::nullopt;
     }
     AwaitInput();
@@ -50,25 +48,21 @@ std::optional<Key> PosixKeyboard::NextKey() {
 }
 
 bool PosixKeyboard::TakeBreak() {
-  if (!ended_ && waiting_.size() < kMaxWaitingEvents) {
+  if (keys_.WantsReadAhead()) {
     Poll(Duration::zero());
   }
-  CollectBreaks();
-  const bool taken = breakPending_;
-  breakPending_ = false;
-  return taken;
+  CollectInterrupt();
+  return keys_.TakeBreak();
 }
 
 void PosixKeyboard::DiscardWaitingKeys() {
-  if (!typist_) {
-    return;
+  if (keys_.DiscardTypedAhead()) {
+    tcflush(inputFd_, TCIFLUSH);
   }
-  waiting_.clear();
-  tcflush(inputFd_, TCIFLUSH);
 }
 
 void PosixKeyboard::AwaitInput() {
-  if (!decoder_.Pending()) {
+  if (!keys_.HoldsPartialSequence()) {
     Poll(std::nullopt);
     return;
   }
@@ -79,9 +73,8 @@ void PosixKeyboard::Poll(std::optional<Duration> timeout) {
   if (WaitForInput(timeout) == Readiness::kReady) {
     ReadChunk();
   }
-  if (decoder_.Pending() && std::chrono::steady_clock::now() >= quietAt_) {
-    decoder_.Quiet(decoded_);
-    Queue();
+  if (keys_.HoldsPartialSequence() && std::chrono::steady_clock::now() >= quietAt_) {
+    keys_.Quiet();
   }
 }
 
@@ -105,7 +98,7 @@ PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> tim
       readiness = Readiness::kReady;
     }
   } else {
-    breakPending_ = true;
+    keys_.RaiseBreak();
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return readiness;
@@ -118,43 +111,20 @@ void PosixKeyboard::ReadChunk() {
     Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     // The end of a file or pipe, or EIO from a terminal that hung up: no key comes again.
-    EndInput();
+    keys_.End();
   }
 }
 
 void PosixKeyboard::Decode(std::string_view bytes) {
-  decoder_.Feed(bytes, decoded_);
-  Queue();
-  if (decoder_.Pending()) {
+  keys_.Feed(bytes);
+  if (keys_.HoldsPartialSequence()) {
     quietAt_ = std::chrono::steady_clock::now() + KeyDecoder::kQuietTime;
   }
 }
 
-void PosixKeyboard::EndInput() {
-  ended_ = true;
-  decoder_.Quiet(decoded_);
-  Queue();
-}
-
-void PosixKeyboard::Queue() {
-  for (const KeyEvent& event : decoded_) {
-    if (event.isBreak && typist_) {
-      breakPending_ = true;
-    } else {
-      waiting_.push_back(event);
-    }
-  }
-  decoded_.clear();
-}
-
-void PosixKeyboard::CollectBreaks() {
+void PosixKeyboard::CollectInterrupt() {
   if (terminal_.TakeInterrupt()) {
-    breakPending_ = true;
-  }
-  // A script's Ctrl-C is reached in turn.
-  if (!breakPending_ && !waiting_.empty() && waiting_.front().isBreak) {
-    waiting_.pop_front();
-    breakPending_ = true;
+    keys_.RaiseBreak();
   }
 }
 

@@ -22,21 +22,19 @@ constexpr std::chrono::milliseconds kQuietPoll{5};
 WindowsKeyboard::WindowsKeyboard(WindowsConsole& console)
     : console_(console),
       input_(console.Input()),
-      typist_(console.InputIsConsole()),
-      pipe_(GetFileType(input_) == FILE_TYPE_PIPE) {}
+      pipe_(GetFileType(input_) == FILE_TYPE_PIPE),
+      keys_(console.InputIsConsole()) {}
 
 std::optional<Key> WindowsKeyboard::NextKey() {
   for (;;) {
-    CollectBreaks();
-    if (breakPending_) {
+    CollectInterrupt();
+    if (keys_.BreakPending()) {
       return std::nullopt;
     }
-    if (!waiting_.empty()) {
-      const Key key = waiting_.front().key;
-      waiting_.pop_front();
+    if (const std::optional<Key> key = keys_.PopKey()) {
       return key;
     }
-    if (ended_) {
+    if (keys_.Ended()) {
       return std::nullopt;
     }
     AwaitInput();
@@ -44,32 +42,28 @@ std::optional<Key> WindowsKeyboard::NextKey() {
 }
 
 bool WindowsKeyboard::TakeBreak() {
-  if (!ended_ && waiting_.size() < kMaxWaitingEvents) {
+  if (keys_.WantsReadAhead()) {
     ReadAvailable();
   }
-  CollectBreaks();
-  const bool taken = breakPending_;
-  breakPending_ = false;
-  return taken;
+  CollectInterrupt();
+  return keys_.TakeBreak();
 }
 
 void WindowsKeyboard::DiscardWaitingKeys() {
-  if (!typist_) {
-    return;
+  if (keys_.DiscardTypedAhead()) {
+    FlushConsoleInputBuffer(input_);
   }
-  waiting_.clear();
-  FlushConsoleInputBuffer(input_);
 }
 
 void WindowsKeyboard::AwaitInput() {
-  if (typist_) {
+  if (keys_.Typist()) {
     const std::array<HANDLE, 2> handles = {input_, console_.InterruptEvent()};
     if (WaitForMultipleObjects(handles.size(), handles.data(), FALSE, INFINITE) == WAIT_FAILED) {
-      EndInput();
+      keys_.End();
       return;
     }
     ReadConsoleEvents();
-  } else if (decoder_.Pending()) {
+  } else if (keys_.HoldsPartialSequence()) {
     AwaitQuietScript();
   } else {
     ReadScript(0);
@@ -77,7 +71,7 @@ void WindowsKeyboard::AwaitInput() {
 }
 
 void WindowsKeyboard::ReadAvailable() {
-  if (typist_) {
+  if (keys_.Typist()) {
     ReadConsoleEvents();
     return;
   }
@@ -93,24 +87,25 @@ void WindowsKeyboard::ReadAvailable() {
 void WindowsKeyboard::ReadConsoleEvents() {
   DWORD count = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &count)) {
-    EndInput();
+    keys_.End();
     return;
   }
   if (count == 0) {
     return;  // ReadConsoleInput would wait
   }
   std::array<INPUT_RECORD, kRecordsPerRead> records{};
+  std::vector<KeyEvent> decoded;
   DWORD read = 0;
   if (!ReadConsoleInputW(input_, records.data(), std::min(count, kRecordsPerRead), &read)) {
-    EndInput();
+    keys_.End();
     return;
   }
   for (DWORD i = 0; i < read; ++i) {
     if (records[i].EventType == KEY_EVENT) {
-      DecodeKeyEvent(records[i].Event.KeyEvent, decoded_);
+      DecodeKeyEvent(records[i].Event.KeyEvent, decoded);
     }
   }
-  Queue();
+  keys_.Add(decoded);
 }
 
 void WindowsKeyboard::ReadScript(DWORD limit) {
@@ -119,11 +114,10 @@ void WindowsKeyboard::ReadScript(DWORD limit) {
   const DWORD size = limit == 0 ? kChunkSize : limit;
   // A failed read is a broken pipe or a vanished file: no key comes again.
   if (!ReadFile(input_, buffer.data(), size, &count, nullptr) || count == 0) {
-    EndInput();
+    keys_.End();
     return;
   }
-  decoder_.Feed(std::string_view(buffer.data(), count), decoded_);
-  Queue();
+  keys_.Feed(std::string_view(buffer.data(), count));
 }
 
 std::optional<DWORD> WindowsKeyboard::PipeBytesWaiting() {
@@ -132,7 +126,7 @@ std::optional<DWORD> WindowsKeyboard::PipeBytesWaiting() {
     return available;
   }
   if (GetLastError() == ERROR_BROKEN_PIPE) {
-    EndInput();  // the writer has gone and the pipe is empty
+    keys_.End();  // the writer has gone and the pipe is empty
   }
   // Wine cannot look into a Unix pipe: what waits there is not known, and the next read finds it.
   return std::nullopt;
@@ -156,35 +150,12 @@ void WindowsKeyboard::AwaitQuietScript() {
     }
     std::this_thread::sleep_for(kQuietPoll);
   }
-  decoder_.Quiet(decoded_);
-  Queue();
+  keys_.Quiet();
 }
 
-void WindowsKeyboard::EndInput() {
-  ended_ = true;
-  decoder_.Quiet(decoded_);
-  Queue();
-}
-
-void WindowsKeyboard::Queue() {
-  for (const KeyEvent& event : decoded_) {
-    if (event.isBreak && typist_) {
-      breakPending_ = true;
-    } else {
-      waiting_.push_back(event);
-    }
-  }
-  decoded_.clear();
-}
-
-void WindowsKeyboard::CollectBreaks() {
+void WindowsKeyboard::CollectInterrupt() {
   if (console_.TakeInterrupt()) {
-    breakPending_ = true;
-  }
-  // A script's Ctrl-C is reached in turn.
-  if (!breakPending_ && !waiting_.empty() && waiting_.front().isBreak) {
-    waiting_.pop_front();
-    breakPending_ = true;
+    keys_.RaiseBreak();
   }
 }
 

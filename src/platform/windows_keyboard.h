@@ -8,24 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/key_queue.h"
 #include "platform/keyboard.h"
 #include "platform/windows_console.h"
 
 namespace tavix {
 
-// Keys from the console's key events, or from a pipe or a file of keystrokes.
-//
-// A console has a typist behind it: Ctrl-C and Ctrl-Break count at once, ahead of keys typed
-// before them, and discarding drops everything typed so far. Key events are whole keys, so Esc
-// needs no waiting. A pipe or a file is a script of keystrokes instead, decoded as on the other
-// systems and played as if read one byte at a time: a Ctrl-C in it breaks once the keys before
-// it have been read, and discarding drops none of it.
+// Keys from the console's key events, or from a pipe or a file of keystrokes, into a KeyQueue.
+// A console has a typist behind it, and its key events are whole keys, so Esc needs no waiting;
+// a pipe or a file is a script of keystrokes, decoded as on the other systems.
 class WindowsKeyboard : public Keyboard {
  public:
-  // Looking for a break reads ahead only while fewer keys than this wait.
-  static constexpr std::size_t kMaxWaitingEvents = 1024;
-
   // `console` reports the breaks of the control handler.
   explicit WindowsKeyboard(WindowsConsole& console);
 
@@ -44,19 +37,13 @@ class WindowsKeyboard : public Keyboard {
   // The bytes the pipe holds now; nothing when that cannot be known or the pipe has ended.
   std::optional<DWORD> PipeBytesWaiting();
   void AwaitQuietScript();
-  void EndInput();
-  void Queue();
-  void CollectBreaks();
+  // Raises the break flag for a Ctrl-C or Ctrl-Break of the control handler.
+  void CollectInterrupt();
 
   WindowsConsole& console_;
   HANDLE input_;
-  bool typist_;
   bool pipe_;
-  KeyDecoder decoder_;
-  std::vector<KeyEvent> decoded_;
-  std::deque<KeyEvent> waiting_;
-  bool breakPending_ = false;
-  bool ended_ = false;
+  KeyQueue keys_;
 };
 
 }  // namespace tavix
