@@ -8,8 +8,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/buffered_text_file.h"
 #include "platform/posix_errors.h"
-#include "platform/text_reader.h"
 
 namespace tavix {
 
@@ -25,23 +25,14 @@ IoError LastError(Transfer transfer = Transfer::kNone) {
   return ErrorNumberFor(errno, transfer);
 }
 
-class PosixTextFile : public TextFile, private ByteSource {
+class PosixTextFile : public BufferedTextFile {
  public:
-  explicit PosixTextFile(int fd) : fd_(fd), reader_(*this) {}
+  explicit PosixTextFile(int fd) : fd_(fd) {}
   ~PosixTextFile() override {
     if (fd_ >= 0) {
       ::close(fd_);
     }
   }
-  PosixTextFile(const PosixTextFile&) = delete;
-  PosixTextFile& operator=(const PosixTextFile&) = delete;
-
-  IoError ReadLine(std::size_t maxLength, std::string& line) override {
-    return reader_.ReadLine(maxLength, line);
-  }
-  IoError SkipLines(std::size_t count) override { return reader_.SkipLines(count); }
-  IoError AtEnd(bool& atEnd) override { return reader_.AtEnd(atEnd); }
-  IoError Rewind() override { return reader_.Rewind(); }
 
   IoError Write(std::string_view bytes) override {
     while (!bytes.empty()) {
@@ -85,7 +76,6 @@ class PosixTextFile : public TextFile, private ByteSource {
   }
 
   int fd_;
-  TextReader reader_;
 };
 
 OpenedFile Opened(int fd) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/text_reader.h"
+#include "platform/buffered_text_file.h"
 #include "platform/windows_errors.h"
 
 namespace tavix {
@@ -29,23 +29,14 @@ IoError SeekTo(HANDLE file, LONGLONG offset, DWORD method) {
   return SetFilePointerEx(file, distance, nullptr, method) ? io_error::kNone : LastWindowsError();
 }
 
-class WindowsTextFile : public TextFile, private ByteSource {
+class WindowsTextFile : public BufferedTextFile {
  public:
-  explicit WindowsTextFile(HANDLE file) : file_(file), reader_(*this) {}
+  explicit WindowsTextFile(HANDLE file) : file_(file) {}
   ~WindowsTextFile() override {
     if (file_ != INVALID_HANDLE_VALUE) {
       CloseHandle(file_);
     }
   }
-  WindowsTextFile(const WindowsTextFile&) = delete;
-  WindowsTextFile& operator=(const WindowsTextFile&) = delete;
-
-  IoError ReadLine(std::size_t maxLength, std::string& line) override {
-    return reader_.ReadLine(maxLength, line);
-  }
-  IoError SkipLines(std::size_t count) override { return reader_.SkipLines(count); }
-  IoError AtEnd(bool& atEnd) override { return reader_.AtEnd(atEnd); }
-  IoError Rewind() override { return reader_.Rewind(); }
 
   IoError Write(std::string_view bytes) override {
     while (!bytes.empty()) {
@@ -80,7 +71,6 @@ class WindowsTextFile : public TextFile, private ByteSource {
   IoError SeekToStart() override { return SeekTo(file_, 0, FILE_BEGIN); }
 
   HANDLE file_;
-  TextReader reader_;
 };
 
 OpenedFile Opened(HANDLE file) {
