@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include "platform/control_codes.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -8,12 +9,9 @@ namespace {
 constexpr std::uint8_t kCtrlA = 1;
 constexpr std::uint8_t kCtrlD = 4;
 constexpr std::uint8_t kCtrlF = 6;
-constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kCtrlS = 19;
-constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kFirstPrintable = 32;
-constexpr std::uint8_t kBell = 7;
 }  // namespace
 
 std::string DecimalText(long number) {

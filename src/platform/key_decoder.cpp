@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/control_codes.h"
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace tavix {
 
@@ -10,25 +12,9 @@ namespace {
 
 constexpr std::uint8_t kNul = 0;
 constexpr std::uint8_t kCtrlC = 3;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kDelete = 127;
 
-// PC scan codes of the extended keys.
-constexpr std::uint8_t kCtrl2 = 3;  // what the PC gives for NUL (Ctrl-2, Ctrl-@)
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
-constexpr std::uint8_t kInsert = 82;
-constexpr std::uint8_t kDel = 83;
 constexpr std::uint8_t kAltO = 24;
-constexpr std::uint8_t kAlt1 = 120;
-constexpr std::uint8_t kAlt0 = 129;
 // Alt plus a letter gives the letter key's scan code, in the order a..z.
 constexpr std::array<std::uint8_t, 26> kAltLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/control_codes.h"
+
 namespace tavix {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kColourBits = 0x7F;
 }  // namespace

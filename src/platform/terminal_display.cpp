@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/control_codes.h"
 #include "platform/cp437.h"
 #include "platform/sgr.h"
 
 namespace tavix {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 // From this length on, a run of one ASCII cell is sent as the cell and a repeat (REP). Only
 // ASCII: some terminals (tmux) repeat no other glyph.

@@ -2,15 +2,12 @@
 
 #include <utility>
 
+#include "platform/control_codes.h"
 #include "platform/cp437.h"
 
 namespace tavix {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 
 // Byte 0 shows as a blank too.
 bool IsBlank(char c) {

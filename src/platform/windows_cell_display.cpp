@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/control_codes.h"
 #include "platform/cp437.h"
 #include "platform/windows_text_output.h"
 
@@ -9,10 +10,6 @@ namespace tavix {
 
 namespace {
 
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBlink = 0x80;
 
 // Code page 437's glyphs all lie in the Basic Multilingual Plane: one UTF-16 unit each.

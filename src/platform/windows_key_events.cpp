@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace tavix {
 
@@ -14,21 +15,6 @@ constexpr char32_t kFirstPrintable = 32;
 constexpr char32_t kDelete = 127;
 constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kLastSurrogate = 0xDFFF;
-
-// PC scan codes of the extended keys.
-constexpr std::uint8_t kCtrl2 = 3;  // what the PC gives for NUL (Ctrl-2, Ctrl-@)
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
-constexpr std::uint8_t kInsert = 82;
-constexpr std::uint8_t kDel = 83;
-constexpr std::uint8_t kAlt1 = 120;
-constexpr std::uint8_t kAlt0 = 129;
 
 enum class Modifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
 
