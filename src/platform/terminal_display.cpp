@@ -12,8 +12,9 @@ namespace tavix {
 
 namespace {
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
-// From this length on, a run of one ASCII cell is sent as the cell and a repeat (REP). Only
-// ASCII: some terminals (tmux) repeat no other glyph.
+// From this length on, the blanks that end a scrolled-in row go out as one blank and a repeat
+// (REP). Only there: a terminal without REP (the Linux console) has already erased that row in
+// those colours, so it shows the same picture; everywhere else every cell is written out.
 constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
@@ -124,6 +125,7 @@ void TerminalDisplay::WillScroll(const ScreenBuffer& screen) {
   UseAttribute(screen.TextAttribute());
   out_.push_back('\n');
   ScrollShadow();
+  bottomRowErasedIn_ = screen.TextAttribute();
   FlushIfLarge();
 }
 
@@ -185,6 +187,7 @@ void TerminalDisplay::ForgetTerminal() {
   shadow_.fill(std::nullopt);
   terminalCursor_.reset();
   terminalAttribute_.reset();
+  bottomRowErasedIn_.reset();
 }
 
 void TerminalDisplay::Sync(const ScreenBuffer& screen) {
@@ -210,8 +213,9 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
            ShadowAt(column + run, row) != cell) {
       ++run;
     }
-    const bool ascii = cell.character >= 0x20 && cell.character < 0x7F;
-    if (ascii && run >= kShortestRepeat) {
+    const bool endsErasedRow = row == ScreenBuffer::kRows && column + run > columns &&
+                               bottomRowErasedIn_ == cell.attribute && cell.character == ' ';
+    if (endsErasedRow && run >= kShortestRepeat) {
       PaintRun(cell, Position{column, TerminalRow(row)}, run);
     } else {
       for (int i = 0; i < run; ++i) {
@@ -222,6 +226,9 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
       ShadowAt(column + i, row) = cell;
     }
     column += run;
+  }
+  if (row == ScreenBuffer::kRows) {
+    bottomRowErasedIn_.reset();
   }
 }
 

@@ -61,7 +61,7 @@ class TerminalDisplay : public Display {
   void Sync(const ScreenBuffer& screen);
   void SyncRow(const ScreenBuffer& screen, int row);
   void PaintCell(const Cell& cell, Position at);
-  // Paints `count` copies of an ASCII cell from `at` with one glyph and a repeat.
+  // Paints `count` copies of a cell from `at` with one glyph and a repeat.
   void PaintRun(const Cell& cell, Position at, int count);
   void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
@@ -82,6 +82,8 @@ class TerminalDisplay : public Display {
   std::array<std::optional<Cell>, ScreenBuffer::kColumns * ScreenBuffer::kRows> shadow_;
   std::optional<Position> terminalCursor_;
   std::optional<std::uint8_t> terminalAttribute_;
+  // The colours in which the terminal erased the bottom row it scrolled in, until it is painted.
+  std::optional<std::uint8_t> bottomRowErasedIn_;
   std::string out_;
 };
 

@@ -325,16 +325,21 @@ TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
   EXPECT_EQ(rig.TakeOutput(), "\x1b[0;93;40mSure?");
 }
 
-TEST_F(TerminalDisplayDiff, RunsOfOneAsciiCellAreRepeatedOtherGlyphsWrittenOut) {
+TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
+  // Elsewhere every cell is written out, for terminals that know no REP.
   rig.PutText(1, 3, std::string(8, '='), 0x07);
-  rig.PutText(1, 4, std::string(7, '-'), 0x07);
-  rig.PutText(1, 5, std::string(8, '\xc4'), 0x07);
+  rig.PutText(1, 4, std::string(10, ' '), 0x70);
   rig.console.MoveCursor(1, 1);
-  std::string lines;
-  for (int i = 0; i < 8; ++i) {
-    lines += "\u2500";
-  }
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H=\x1b[7b\x1b[4H-------\x1b[5H" + lines + "\x1b[H");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[0;30;47m          \x1b[H");
+
+  // The LF goes out in the colours of the row it brings in, then that row's blanks repeat.
+  rig.console.MoveCursor(1, 25);
+  rig.console.SetForeground(14);
+  rig.console.ConsoleWrite("Hi");
+  rig.TakeOutput();
+  rig.console.SetForeground(10);
+  rig.console.ConsoleWriteLine();
+  EXPECT_EQ(rig.TakeOutput(), "\r\x1b[0;92;40m\n \x1b[79b\r");
 }
 
 TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
