@@ -20,18 +20,6 @@ constexpr std::array<std::uint8_t, 26> kAltLetters = {30, 48, 46, 32, 18, 33, 34
                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
                                                       31, 20, 22, 47, 17, 45, 21, 44};
 
-enum class Modifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
-
-// F1-F10 and F11-F12 lie in two separate runs of scan codes, each with its shifted variants.
-std::uint8_t FunctionKey(int number, Modifier modifier) {
-  constexpr std::array<int, 4> kFirstOfTen = {59, 84, 94, 104};
-  constexpr std::array<int, 4> kFirstOfTwo = {133, 135, 137, 139};
-  const auto variant = static_cast<std::size_t>(modifier);
-  const int code =
-      number <= 10 ? kFirstOfTen[variant] + number - 1 : kFirstOfTwo[variant] + number - 11;
-  return static_cast<std::uint8_t>(code);
-}
-
 // xterm sends 1 plus a bit mask (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); like the PC BIOS, Alt wins
 // over Ctrl and Ctrl over Shift. 0 means no modifier parameter was sent.
 std::optional<Modifier> ModifierFromParameter(int parameter) {

@@ -50,6 +50,24 @@ class KeyQueue {
   bool TakeBreak();
   // The next key, if one waits.
   std::optional<Key> PopKey();
+  // The next key, waiting through `awaitInput` while none is there; nothing on a break (one
+  // from outside the input raised by `collectInterrupt`) or once the input has ended.
+  template <typename CollectInterrupt, typename AwaitInput>
+  std::optional<Key> Next(CollectInterrupt collectInterrupt, AwaitInput awaitInput) {
+    for (;;) {
+      collectInterrupt();
+      if (BreakPending()) {
+        return std::nullopt;
+      }
+      if (std::optional<Key> key = PopKey()) {
+        return key;
+      }
+      if (ended_) {
+        return std::nullopt;
+      }
+      awaitInput();
+    }
+  }
   // Drops the keys a typist typed ahead; a script's stay. True when keys were dropped, so the
   // caller drops what its device still holds too.
   bool DiscardTypedAhead();

@@ -32,19 +32,7 @@ PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal)
     : inputFd_(inputFd), terminal_(terminal), keys_(isatty(inputFd) == 1) {}
 
 std::optional<Key> PosixKeyboard::NextKey() {
-  for (;;) {
-    CollectInterrupt();
-    if (keys_.BreakPending()) {
-      return std::nullopt;
-    }
-    if (const std::optional<Key> key = keys_.PopKey()) {
-      return key;
-    }
-    if (keys_.Ended()) {
-      return std::nullopt;
-    }
-    AwaitInput();
-  }
+  return keys_.Next([this] { CollectInterrupt(); }, [this] { AwaitInput(); });
 }
 
 bool PosixKeyboard::TakeBreak() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tavix {
@@ -18,5 +20,18 @@ inline constexpr std::uint8_t kInsert = 82;
 inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kAlt1 = 120;
 inline constexpr std::uint8_t kAlt0 = 129;
+
+// The shift key held with a function key; the PC gives each its own run of codes.
+enum class Modifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
+
+// F1-F10 and F11-F12 lie in two separate runs of scan codes, each with its shifted variants.
+constexpr std::uint8_t FunctionKey(int number, Modifier modifier) {
+  constexpr std::array<int, 4> kFirstOfTen = {59, 84, 94, 104};
+  constexpr std::array<int, 4> kFirstOfTwo = {133, 135, 137, 139};
+  const auto variant = static_cast<std::size_t>(modifier);
+  const int code =
+      number <= 10 ? kFirstOfTen[variant] + number - 1 : kFirstOfTwo[variant] + number - 11;
+  return static_cast<std::uint8_t>(code);
+}
 
 }  // namespace tavix

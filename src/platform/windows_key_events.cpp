@@ -16,8 +16,6 @@ constexpr char32_t kDelete = 127;
 constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 
-enum class Modifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
-
 constexpr DWORD kAltKeys = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
 constexpr DWORD kCtrlKeys = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 // AltGr reaches programs as right Alt plus left Ctrl; what it types is a plain character.
@@ -36,16 +34,6 @@ Modifier ModifierOf(DWORD state) {
 
 bool IsAltGr(DWORD state) {
   return (state & kAltGr) == kAltGr;
-}
-
-// F1-F10 and F11-F12 lie in two separate runs of scan codes, each with its shifted variants.
-std::uint8_t FunctionKey(int number, Modifier modifier) {
-  constexpr std::array<int, 4> kFirstOfTen = {59, 84, 94, 104};
-  constexpr std::array<int, 4> kFirstOfTwo = {133, 135, 137, 139};
-  const auto variant = static_cast<std::size_t>(modifier);
-  const int code =
-      number <= 10 ? kFirstOfTen[variant] + number - 1 : kFirstOfTwo[variant] + number - 11;
-  return static_cast<std::uint8_t>(code);
 }
 
 // With a modifier a cursor or editing key is still the plain key, as on the other systems.

@@ -26,19 +26,7 @@ WindowsKeyboard::WindowsKeyboard(WindowsConsole& console)
       keys_(console.InputIsConsole()) {}
 
 std::optional<Key> WindowsKeyboard::NextKey() {
-  for (;;) {
-    CollectInterrupt();
-    if (keys_.BreakPending()) {
-      return std::nullopt;
-    }
-    if (const std::optional<Key> key = keys_.PopKey()) {
-      return key;
-    }
-    if (keys_.Ended()) {
-      return std::nullopt;
-    }
-    AwaitInput();
-  }
+  return keys_.Next([this] { CollectInterrupt(); }, [this] { AwaitInput(); });
 }
 
 bool WindowsKeyboard::TakeBreak() {
