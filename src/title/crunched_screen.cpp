@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "title/crunched_codes.h"
+
 namespace tavix {
 
 namespace {
 
-constexpr std::uint8_t kLastForegroundCode = 15;
-constexpr std::uint8_t kFirstBackgroundCode = 16;
-constexpr std::uint8_t kLastBackgroundCode = 23;
-constexpr std::uint8_t kNextRowCode = 24;
-constexpr std::uint8_t kSpaceRunCode = 25;
-constexpr std::uint8_t kCharacterRunCode = 26;
-constexpr std::uint8_t kBlinkToggleCode = 27;
-constexpr std::uint8_t kFirstCharacter = 32;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::size_t kCellsPerRow = 80;
 
@@ -64,27 +58,28 @@ void DecodeCrunchedScreen(std::span<const std::uint8_t> source, std::span<Cell> 
   std::size_t next = 0;
   while (next < end) {
     const std::uint8_t code = source[next++];
-    if (code >= kFirstCharacter) {
+    if (code >= crunched_code::kFirstCharacter) {
       writer.Put(code, attribute, 1);
-    } else if (code <= kLastForegroundCode) {
+    } else if (code <= crunched_code::kLastForeground) {
       attribute = WithForeground(attribute, code);
-    } else if (code <= kLastBackgroundCode) {
-      attribute = WithBackground(attribute, static_cast<std::uint8_t>(code - kFirstBackgroundCode));
-    } else if (code == kNextRowCode) {
+    } else if (code <= crunched_code::kLastBackground) {
+      attribute = WithBackground(attribute,
+                                 static_cast<std::uint8_t>(code - crunched_code::kFirstBackground));
+    } else if (code == crunched_code::kNextRow) {
       writer.NextRow();
-    } else if (code == kSpaceRunCode) {
+    } else if (code == crunched_code::kSpaceRun) {
       if (end - next < 1) {
         return;
       }
       writer.Put(' ', attribute, std::size_t{source[next]} + 1);
       next += 1;
-    } else if (code == kCharacterRunCode) {
+    } else if (code == crunched_code::kCharacterRun) {
       if (end - next < 2) {
         return;
       }
       writer.Put(source[next + 1], attribute, std::size_t{source[next]} + 1);
       next += 2;
-    } else if (code == kBlinkToggleCode) {
+    } else if (code == crunched_code::kBlinkToggle) {
       attribute ^= kBlinkBit;
     }
     // Codes 28 to 31 mean nothing.

@@ -4,16 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "title/crunched_codes.h"
+
 namespace tavix {
 
 namespace {
 
-constexpr std::uint8_t kFirstBackgroundCode = 16;
-constexpr std::uint8_t kNextRowCode = 24;
-constexpr std::uint8_t kSpaceRunCode = 25;
-constexpr std::uint8_t kCharacterRunCode = 26;
-constexpr std::uint8_t kBlinkToggleCode = 27;
-constexpr std::uint8_t kFirstCharacter = 32;
 constexpr std::uint8_t kSpace = ' ';
 // Below these lengths plain bytes are as short as a run code and easier to read in a dump.
 constexpr int kShortestSpaceRun = 3;
@@ -44,16 +40,16 @@ class Cruncher {
     SetColours(cell.attribute, cell.character != kSpace);
     const auto countOperand = static_cast<std::uint8_t>(count - 1);
     if (cell.character == kSpace && count >= kShortestSpaceRun) {
-      bytes_.insert(bytes_.end(), {kSpaceRunCode, countOperand});
-    } else if (cell.character < kFirstCharacter || count >= kShortestCharacterRun) {
+      bytes_.insert(bytes_.end(), {crunched_code::kSpaceRun, countOperand});
+    } else if (cell.character < crunched_code::kFirstCharacter || count >= kShortestCharacterRun) {
       // A byte below 32 would be read as a code, so it can only be stored through a run.
-      bytes_.insert(bytes_.end(), {kCharacterRunCode, countOperand, cell.character});
+      bytes_.insert(bytes_.end(), {crunched_code::kCharacterRun, countOperand, cell.character});
     } else {
       bytes_.insert(bytes_.end(), static_cast<std::size_t>(count), cell.character);
     }
   }
 
-  void NextRow() { bytes_.push_back(kNextRowCode); }
+  void NextRow() { bytes_.push_back(crunched_code::kNextRow); }
 
   std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
 
@@ -66,11 +62,11 @@ class Cruncher {
     }
     const std::uint8_t background = Background(attribute);
     if (background_ != background) {
-      bytes_.push_back(static_cast<std::uint8_t>(kFirstBackgroundCode + background));
+      bytes_.push_back(static_cast<std::uint8_t>(crunched_code::kFirstBackground + background));
       background_ = background;
     }
     if (blinks_ != Blinks(attribute)) {
-      bytes_.push_back(kBlinkToggleCode);
+      bytes_.push_back(crunched_code::kBlinkToggle);
       blinks_ = !blinks_;
     }
   }
