@@ -11,6 +11,7 @@ constexpr int kBlinkBit = 0x80;
 constexpr int kForeground = 30;
 constexpr int kBrightForeground = 90;
 constexpr int kBackground = 40;
+constexpr int kBold = 1;
 constexpr int kBlink = 5;
 }  // namespace
 
@@ -18,10 +19,15 @@ int AnsiColour(int pcColour) {
   return kAnsiOfPcColour[static_cast<std::size_t>(pcColour & 0x07)] | (pcColour & kIntensityBit);
 }
 
-void AppendSgr(std::uint8_t attribute, std::string& out) {
-  const int foreground = AnsiColour(attribute & 0x0F);
+void AppendSgr(std::uint8_t attribute, std::string& out, bool brightColours) {
+  int foreground = AnsiColour(attribute & 0x0F);
   const int background = AnsiColour((attribute >> 4) & 0x07);
   out += "\x1b[0";
+  if (!brightColours && foreground >= 8) {
+    out += ';';
+    out += std::to_string(kBold);
+    foreground -= 8;
+  }
   if ((attribute & kBlinkBit) != 0) {
     out += ';';
     out += std::to_string(kBlink);
@@ -34,9 +40,9 @@ void AppendSgr(std::uint8_t attribute, std::string& out) {
   out += 'm';
 }
 
-std::string Sgr(std::uint8_t attribute) {
+std::string Sgr(std::uint8_t attribute, bool brightColours) {
   std::string out;
-  AppendSgr(attribute, out);
+  AppendSgr(attribute, out, brightColours);
   return out;
 }
 

@@ -15,7 +15,9 @@ int AnsiColour(int pcColour);
 
 // The Select Graphic Rendition sequence that shows a cell attribute. It starts from a reset and
 // always names the background, so the screen does not depend on the terminal's own colours.
-void AppendSgr(std::uint8_t attribute, std::string& out);
-std::string Sgr(std::uint8_t attribute);
+// Without `brightColours` (an 8-colour terminal) a bright foreground is bold in its base colour,
+// which such terminals show bright.
+void AppendSgr(std::uint8_t attribute, std::string& out, bool brightColours = true);
+std::string Sgr(std::uint8_t attribute, bool brightColours = true);
 
 }  // namespace tavix

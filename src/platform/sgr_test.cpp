@@ -30,6 +30,14 @@ TEST(Sgr, ResetsThenNamesForegroundAndBackgroundInAnsiOrder) {
   }
 }
 
+TEST(Sgr, OnEightColoursABrightForegroundIsBoldInItsBaseColour) {
+  EXPECT_EQ(Sgr(0x1E, false), "\x1b[0;1;33;44m");    // yellow on blue
+  EXPECT_EQ(Sgr(0x8C, false), "\x1b[0;1;5;31;40m");  // blinking light red
+  EXPECT_EQ(Sgr(0x08, false), "\x1b[0;1;30;40m");    // dark grey
+  EXPECT_EQ(Sgr(0x07, false), "\x1b[0;37;40m");      // a base colour stays as it is
+  EXPECT_EQ(Sgr(0x70, false), "\x1b[0;30;47m");
+}
+
 TEST(Sgr, AnsiColourSwapsRedAndBlueAndKeepsIntensity) {
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int colour = 0; colour < 16; ++colour) {
