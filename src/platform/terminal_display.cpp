@@ -374,7 +374,8 @@ void TerminalDisplay::FlushIfLarge() {
 }
 
 void TerminalDisplay::Flush() {
-  if (out_.empty()) {
+  // Output sent on time may still be held there: the flush must take it along.
+  if (out_.empty() && !sendSoon_) {
     return;
   }
   write_(out_);

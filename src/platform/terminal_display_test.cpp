@@ -496,6 +496,21 @@ TEST(TerminalDisplayBuffering, OutputWaitsForTheFlushAndGoesOutInOneWriteWithThe
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
 }
 
+TEST(TerminalDisplayBuffering, SentOnTimeEachOperationHandsOnItsOutputAndAFlushStillWrites) {
+  Rig rig;
+  std::vector<std::string> soon;
+  rig.display.SendOnTime([&soon](std::string_view bytes) { soon.emplace_back(bytes); });
+  rig.console.ClearScreen();
+  rig.console.ConsoleWrite("Hi");
+  rig.console.MoveCursor(3, 1);
+  ASSERT_EQ(soon.size(), 2u) << "nothing for an operation that changed nothing";
+  EXPECT_EQ(soon[1], "Hi");
+  EXPECT_TRUE(rig.writes.empty());
+  rig.display.Flush();
+  EXPECT_EQ(rig.writes, std::vector<std::string>{""})
+      << "the flush reaches the writer, which sends what it holds";
+}
+
 TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
   Rig rig;
   const std::string text(300000, 'x');
