@@ -27,6 +27,16 @@ timespec ToTimespec(std::chrono::steady_clock::duration duration) {
       .tv_nsec = static_cast<long>(duration_cast<nanoseconds>(duration - seconds).count())};
 }
 
+// The signals whose flags the wait looks at: a break, a window change, a continue.
+sigset_t WakingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGWINCH);
+  sigaddset(&signals, SIGCONT);
+  return signals;
+}
+
 }  // namespace
 
 PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged)
@@ -76,7 +86,7 @@ void PosixKeyboard::Poll(std::optional<Duration> timeout) {
 PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> timeout) {
   // The signals stay blocked from the look at their flags until ppoll waits, so one that comes
   // in between still wakes ppoll instead of being noticed only at the next key.
-  const sigset_t waking = PosixTerminal::WakingSignals();
+  const sigset_t waking = WakingSignals();
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &waking, &previous);
   Readiness readiness = Readiness::kInterrupted;

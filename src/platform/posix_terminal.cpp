@@ -244,15 +244,6 @@ bool PosixTerminal::TakeInterrupt() {
   return true;
 }
 
-sigset_t PosixTerminal::WakingSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGWINCH);
-  sigaddset(&signals, SIGCONT);
-  return signals;
-}
-
 void PosixTerminal::SilenceOnSignal(void (*silence)()) {
   terminalState.silence = silence;
 }

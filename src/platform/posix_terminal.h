@@ -34,8 +34,6 @@ class PosixTerminal {
   // Whether a SIGWINCH or SIGCONT came since the last call, for a key wait that must not sit on
   // a screen the sysop cannot see; independent of TakeResize, which the display asks.
   bool TakeRedrawRequest();
-  // Signals whose flags a wait looks at: blocked from the look until the wait itself.
-  static sigset_t WakingSignals();
   // Whether a SIGINT came since the last call: a break from outside, like a typed Ctrl-C.
   bool TakeInterrupt();
   // Puts back the saved modes and the signal handlers found; later calls do nothing.
