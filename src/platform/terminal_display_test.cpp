@@ -534,10 +534,17 @@ TEST(TerminalDisplayResize, ANewSizeIsAdoptedAtShowAndTheVisibleRegionRepainted)
     terminal.Feed(rig.TakeOutput());
 
     terminal.Resize(size.columns, size.rows);
+    // What a terminal may keep of the old rows after a window change, anywhere.
+    terminal.Feed("\x1b[1;1Hold\x1b[" + std::to_string(size.rows) + ";" +
+                  std::to_string(size.columns - 4) + "Hstale");
     rig.resize = size;
     rig.console.MoveCursor(70, 11);
     terminal.Feed(rig.TakeOutput());
     EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen())) << size.columns << "x" << size.rows;
+    for (int row = 1; row <= size.rows; ++row) {
+      EXPECT_EQ(ToUtf8(terminal.RowText(row)).find("stale"), std::string::npos) << row;
+      EXPECT_EQ(ToUtf8(terminal.RowText(row)).find("old"), std::string::npos) << row;
+    }
 
     rig.PutText(68, 11, "ab", 0x07);
     rig.console.MoveCursor(70, 11);
