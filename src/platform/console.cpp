@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/control_codes.h"
 #include "platform/run_ended.h"
 
@@ -109,6 +111,7 @@ std::uint8_t Console::AwaitKey() {
 
 std::string Console::ReadConsoleLine() {
   std::size_t length = 0;
+  takeBackEnd_ = previousLineLength_;
   for (;;) {
     // Extended keys do nothing while a line is typed.
     pendingKeyCode_ = 0;
@@ -127,7 +130,7 @@ std::string Console::ReadConsoleLine() {
       while (TakeBackCharacter(length)) {
       }
     } else if (code == kEnter) {
-      lineBuffer_[length] = kEnter;
+      previousLineLength_ = length;
       ConsoleWrite("\r\n");
       return std::string(lineBuffer_.begin(), lineBuffer_.begin() + length);
     }
@@ -139,6 +142,7 @@ void Console::AppendCharacter(std::uint8_t character, std::size_t& length) {
     return;
   }
   lineBuffer_[length++] = character;
+  takeBackEnd_ = std::max(takeBackEnd_, length);
   ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&character), 1));
 }
 
@@ -151,7 +155,7 @@ void Console::EraseLastCharacter(std::size_t& length) {
 }
 
 bool Console::TakeBackCharacter(std::size_t& length) {
-  if (length == kMaxLineLength || lineBuffer_[length] < kFirstPrintable) {
+  if (length >= takeBackEnd_) {
     return false;
   }
   const std::uint8_t character = lineBuffer_[length++];

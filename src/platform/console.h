@@ -49,7 +49,11 @@ class Console {
   ScreenBuffer screen_;
   std::uint8_t pendingKeyCode_ = 0;
   // DOS keeps the last line typed here; Ctrl-D and Ctrl-F take characters back from it.
-  std::array<std::uint8_t, kMaxLineLength + 1> lineBuffer_{};
+  std::array<std::uint8_t, kMaxLineLength> lineBuffer_{};
+  // The previous line ends here: what lies beyond is older and never comes back.
+  std::size_t previousLineLength_ = 0;
+  // How far the line being typed may take back: the previous line, or as far as it has typed.
+  std::size_t takeBackEnd_ = 0;
 };
 
 // A number in decimal with no leading blanks or zeros, as the console and the files write it.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace tavix {
 
@@ -26,10 +27,23 @@ timespec ToTimespec(std::chrono::steady_clock::duration duration) {
       .tv_nsec = static_cast<long>(duration_cast<nanoseconds>(duration - seconds).count())};
 }
 
+// The signals whose flags the wait looks at: a break, a window change, a continue.
+sigset_t WakingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGWINCH);
+  sigaddset(&signals, SIGCONT);
+  return signals;
+}
+
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal)
-    : inputFd_(inputFd), terminal_(terminal), keys_(isatty(inputFd) == 1) {}
+PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged)
+    : inputFd_(inputFd),
+      terminal_(terminal),
+      terminalChanged_(std::move(terminalChanged)),
+      keys_(isatty(inputFd) == 1) {}
 
 std::optional<Key> PosixKeyboard::NextKey() {
   return keys_.Next([this] { CollectInterrupt(); }, [this] { AwaitInput(); });
@@ -58,8 +72,11 @@ void PosixKeyboard::AwaitInput() {
 }
 
 void PosixKeyboard::Poll(std::optional<Duration> timeout) {
-  if (WaitForInput(timeout) == Readiness::kReady) {
+  const Readiness readiness = WaitForInput(timeout);
+  if (readiness == Readiness::kReady) {
     ReadChunk();
+  } else if (readiness == Readiness::kTerminalChanged && terminalChanged_) {
+    terminalChanged_();
   }
   if (keys_.HoldsPartialSequence() && std::chrono::steady_clock::now() >= quietAt_) {
     keys_.Quiet();
@@ -67,15 +84,17 @@ void PosixKeyboard::Poll(std::optional<Duration> timeout) {
 }
 
 PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> timeout) {
-  // SIGINT stays blocked from the look at its flag until ppoll waits, so one that comes in
-  // between still wakes ppoll instead of being noticed only at the next key.
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
+  // The signals stay blocked from the look at their flags until ppoll waits, so one that comes
+  // in between still wakes ppoll instead of being noticed only at the next key.
+  const sigset_t waking = WakingSignals();
   sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+  pthread_sigmask(SIG_BLOCK, &waking, &previous);
   Readiness readiness = Readiness::kInterrupted;
-  if (!terminal_.TakeInterrupt()) {
+  if (terminal_.TakeInterrupt()) {
+    keys_.RaiseBreak();
+  } else if (terminal_.TakeRedrawRequest()) {
+    readiness = Readiness::kTerminalChanged;
+  } else {
     pollfd input{.fd = inputFd_, .events = POLLIN, .revents = 0};
     const timespec limit = ToTimespec(timeout.value_or(Duration::zero()));
     const int ready = ppoll(&input, 1, timeout ? &limit : nullptr, &previous);
@@ -85,8 +104,6 @@ PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> tim
       // A failed wait is left to the read, which tells an error from the end.
       readiness = Readiness::kReady;
     }
-  } else {
-    keys_.RaiseBreak();
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return readiness;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,12 @@ namespace tavix {
 // typist behind it; a pipe or a file is a script of keystrokes.
 class PosixKeyboard : public Keyboard {
  public:
-  // `terminal` reports the SIGINTs.
-  PosixKeyboard(int inputFd, PosixTerminal& terminal);
+  // Runs while a key is awaited, when the window changed or the job was continued.
+  using TerminalChanged = std::function<void()>;
+
+  // `terminal` reports the SIGINTs, and the window changes and continues that the wait hands
+  // to `terminalChanged`, so the screen is shown again without waiting for a key.
+  PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged = {});
 
   std::optional<Key> NextKey() override;
   bool TakeBreak() override;
@@ -26,7 +31,7 @@ class PosixKeyboard : public Keyboard {
 
  private:
   using Duration = std::chrono::steady_clock::duration;
-  enum class Readiness { kReady, kTimedOut, kInterrupted };
+  enum class Readiness { kReady, kTimedOut, kInterrupted, kTerminalChanged };
 
   // Waits for more bytes, or only until held bytes (a lone ESC) have waited long enough.
   void AwaitInput();
@@ -40,6 +45,7 @@ class PosixKeyboard : public Keyboard {
 
   int inputFd_;
   PosixTerminal& terminal_;
+  TerminalChanged terminalChanged_;
   KeyQueue keys_;
   // When held bytes (a lone ESC) stop waiting for the rest of a sequence.
   std::chrono::steady_clock::time_point quietAt_;

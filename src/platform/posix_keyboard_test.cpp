@@ -120,6 +120,9 @@ class PipeKeyboardTest : public testing::Test {
   }
   int WriteEnd() const { return fds_[1]; }
   PosixKeyboard& Keys() { return *keyboard_; }
+  void OnTerminalChanged(PosixKeyboard::TerminalChanged changed) {
+    keyboard_.emplace(fds_[0], *terminal_, std::move(changed));
+  }
 
  private:
   int fds_[2] = {-1, -1};
@@ -189,6 +192,22 @@ TEST_F(PipeKeyboardTest, ResizeDoesNotEndAWaitForAKey) {
   later.Write(milliseconds(60), WriteEnd(), "k");
   EXPECT_EQ(Keys().NextKey(), Char('k'));
   EXPECT_FALSE(Keys().TakeBreak());
+}
+
+// The screen is shown again while the wait goes on; the fallback key comes only if it was not.
+TEST_F(PipeKeyboardTest, AWindowChangeOrAContinueRedrawsDuringTheWaitWithoutAKey) {
+  for (const int signalNumber : {SIGWINCH, SIGCONT}) {
+    int redraws = 0;
+    OnTerminalChanged([&] {
+      ++redraws;
+      Type("k");
+    });
+    Later later;
+    later.Signal(milliseconds(20), signalNumber);
+    later.Write(milliseconds(2000), WriteEnd(), "z");
+    EXPECT_EQ(Keys().NextKey(), Char('k')) << sigabbrev_np(signalNumber);
+    EXPECT_EQ(redraws, 1) << sigabbrev_np(signalNumber);
+  }
 }
 
 TEST_F(PipeKeyboardTest, LoneEscapeIsEscOnceTheInputIsQuiet) {

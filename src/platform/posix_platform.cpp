@@ -1,8 +1,11 @@
 #include "platform/posix_platform.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
@@ -29,26 +32,53 @@ void WriteToStandardOutput(std::string_view bytes) {
   WriteAll(STDOUT_FILENO, bytes);
 }
 
-std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal) {
+// Console text is on screen this soon after it is written, yet a prompt goes out in one write.
+constexpr std::chrono::milliseconds kOutputDelay(20);
+
+std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal) {
   if (!terminal.OutputIsTerminal()) {
+    return nullptr;
+  }
+  // Its thread takes no signals: the handlers' flags are for the main thread's key wait, whose
+  // ppoll only a signal delivered to that thread wakes.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t previous;
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  auto flusher = std::make_unique<TimedFlusher>(WriteToStandardOutput, kOutputDelay);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return flusher;
+}
+
+std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal, TimedFlusher* flusher) {
+  if (flusher == nullptr) {
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
   }
-  return std::make_unique<TerminalDisplay>(WriteToStandardOutput, terminal.Size(),
-                                           [&terminal] { return terminal.TakeResize(); });
+  auto display = std::make_unique<TerminalDisplay>(
+      [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
+      [&terminal] { return terminal.TakeResize(); });
+  display->SendOnTime([flusher](std::string_view bytes) { flusher->SendSoon(bytes); });
+  return display;
 }
 
 }  // namespace
 
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
-      display_(MakeDisplay(terminal_)),
-      keyboard_(STDIN_FILENO, terminal_),
+      flusher_(StartFlusher(terminal_)),
+      display_(MakeDisplay(terminal_, flusher_.get())),
+      keyboard_(STDIN_FILENO, terminal_, [this] { Redraw(); }),
       console_(*display_, keyboard_),
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),
       tone_(speaker_, *display_),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
+}
+
+void PosixPlatform::Redraw() {
+  display_->Show(console_.Screen());
+  display_->Flush();
 }
 
 PosixPlatform::~PosixPlatform() {

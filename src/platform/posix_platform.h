@@ -11,6 +11,7 @@
 #include "platform/posix_keyboard.h"
 #include "platform/posix_terminal.h"
 #include "platform/system_tone.h"
+#include "platform/timed_flusher.h"
 
 namespace tavix {
 
@@ -30,7 +31,12 @@ class PosixPlatform {
   void Finish(std::string_view report);
 
  private:
+  // Shows the screen again after a window change or a continue, while a key is awaited.
+  void Redraw();
+
   PosixTerminal terminal_;
+  // Sends the terminal display's output on time; none for a transcript.
+  std::unique_ptr<TimedFlusher> flusher_;
   std::unique_ptr<Display> display_;
   PosixKeyboard keyboard_;
   Console console_;

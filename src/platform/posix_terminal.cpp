@@ -22,6 +22,8 @@ struct TerminalState {
   volatile sig_atomic_t raw = 0;  // raw modes are in force: the way out must undo them
   volatile sig_atomic_t interrupted = 0;
   volatile sig_atomic_t resized = 0;
+  // The same events for the key wait, which shows the screen again without waiting for a key.
+  volatile sig_atomic_t redrawWanted = 0;
   termios savedInput{};
   termios savedOutput{};
   termios rawInput{};
@@ -148,11 +150,13 @@ void ContinueAfterStop(int) {
     EnterRawModes();
   }
   terminalState.resized = 1;
+  terminalState.redrawWanted = 1;
   errno = savedErrno;
 }
 
 void NoteResize(int) {
   terminalState.resized = 1;
+  terminalState.redrawWanted = 1;
 }
 
 void NoteInterrupt(int) {
@@ -174,6 +178,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
   terminalState.inUse = 1;
   terminalState.interrupted = 0;
   terminalState.resized = 0;
+  terminalState.redrawWanted = 0;
   if (inputIsTerminal_ && tcgetattr(inputFd, &terminalState.savedInput) == 0) {
     terminalState.rawInput = RawInputModes(terminalState.savedInput);
     terminalState.inputFd = inputFd;
@@ -221,6 +226,14 @@ std::optional<TerminalSize> PosixTerminal::TakeResize() {
   }
   terminalState.resized = 0;
   return Size();
+}
+
+bool PosixTerminal::TakeRedrawRequest() {
+  if (terminalState.redrawWanted == 0) {
+    return false;
+  }
+  terminalState.redrawWanted = 0;
+  return true;
 }
 
 bool PosixTerminal::TakeInterrupt() {

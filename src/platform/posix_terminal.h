@@ -31,6 +31,9 @@ class PosixTerminal {
   // The size after a SIGWINCH, or after SIGCONT (the screen was someone else's meanwhile and
   // must be painted again), if one came since the last call.
   std::optional<TerminalSize> TakeResize();
+  // Whether a SIGWINCH or SIGCONT came since the last call, for a key wait that must not sit on
+  // a screen the sysop cannot see; independent of TakeResize, which the display asks.
+  bool TakeRedrawRequest();
   // Whether a SIGINT came since the last call: a break from outside, like a typed Ctrl-C.
   bool TakeInterrupt();
   // Puts back the saved modes and the signal handlers found; later calls do nothing.

@@ -156,10 +156,15 @@ TEST(PosixTerminalTest, SizeIsTheOutputTerminalsAndResizesAreReportedOnce) {
   EXPECT_EQ(terminal.Size(), (TerminalSize{132, 50}));
   EXPECT_EQ(terminal.TakeResize(), std::nullopt);
 
+  EXPECT_FALSE(terminal.TakeRedrawRequest());
+
   tty.SetSize(100, 30);
   raise(SIGWINCH);
   EXPECT_EQ(terminal.TakeResize(), (TerminalSize{100, 30}));
   EXPECT_EQ(terminal.TakeResize(), std::nullopt);
+  // The key wait learns of it on its own, whoever took the size first.
+  EXPECT_TRUE(terminal.TakeRedrawRequest());
+  EXPECT_FALSE(terminal.TakeRedrawRequest());
 }
 
 TEST(PosixTerminalTest, SigintIsAnInterruptNotAnEnd) {
@@ -181,6 +186,7 @@ TEST(PosixTerminalTest, ContinuingTakesTheTerminalBackAndAsksForARepaint) {
   EXPECT_TRUE(IsRawInput(tty.Modes()));
   EXPECT_FALSE(Has(tty.Modes().c_oflag, OPOST));
   EXPECT_TRUE(terminal.TakeResize().has_value());
+  EXPECT_TRUE(terminal.TakeRedrawRequest());
 }
 
 // The handlers do not restart system calls, so a read blocked for a key sees each signal.

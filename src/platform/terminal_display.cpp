@@ -12,6 +12,8 @@ namespace tavix {
 
 namespace {
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kCursorShown = "\x1b[?25h";
+constexpr std::string_view kEraseDisplay = "\x1b[2J";
 // From this length on, the blanks that end a scrolled-in row go out as one blank and a repeat
 // (REP). Only there: a terminal without REP (the Linux console) has already erased that row in
 // those colours, so it shows the same picture; everywhere else every cell is written out.
@@ -74,6 +76,7 @@ TerminalDisplay::TerminalDisplay(TerminalWriter write, TerminalSize size, Resize
                                  std::uint8_t normalAttribute)
     : write_(std::move(write)),
       size_(size),
+      viewport_(size),
       takeResize_(std::move(takeResize)),
       normalAttribute_(normalAttribute) {}
 
@@ -117,7 +120,8 @@ void TerminalDisplay::WillScroll(const ScreenBuffer& screen) {
   if (!painting_) {
     return;
   }
-  // Bring the terminal to the state before the scroll, then let it scroll the same way.
+  // Bring the terminal to the state before the scroll, then let it scroll the same way. The
+  // cursor is on row 25, so the window shows it at the terminal's last row.
   Sync(screen);
   // From column 1 the LF means the same whether or not the terminal adds a CR to it.
   MoveTo(Position{1, size_.rows});
@@ -125,7 +129,7 @@ void TerminalDisplay::WillScroll(const ScreenBuffer& screen) {
   UseAttribute(screen.TextAttribute());
   out_.push_back('\n');
   ScrollShadow();
-  bottomRowErasedIn_ = screen.TextAttribute();
+  known_.bottomRowErasedIn = screen.TextAttribute();
   FlushIfLarge();
 }
 
@@ -139,13 +143,13 @@ void TerminalDisplay::Cleared(const ScreenBuffer& screen) {
 
 void TerminalDisplay::StartPainting() {
   painting_ = true;
+  mustClear_ = false;
   out_ += kAutowrapOff;
   // Scroll the shell's lines out of the rows the model covers instead of painting over them.
-  const int modelRows = std::min(size_.rows, ScreenBuffer::kRows);
   out_ += CursorPosition(1, size_.rows);
-  out_.append(static_cast<std::size_t>(modelRows), '\n');
+  out_.append(static_cast<std::size_t>(viewport_.Rows()), '\n');
   ForgetTerminal();
-  terminalCursor_ = Position{1, size_.rows};
+  known_.cursor = Position{1, size_.rows};
 }
 
 void TerminalDisplay::Show(const ScreenBuffer& screen) {
@@ -153,22 +157,19 @@ void TerminalDisplay::Show(const ScreenBuffer& screen) {
   if (painting_) {
     Sync(screen);
   }
+  if (sendSoon_) {
+    if (!out_.empty()) {
+      sendSoon_(out_);
+      out_.clear();
+    }
+    return;
+  }
   FlushIfLarge();
 }
 
 void TerminalDisplay::Bell() {
   out_.push_back(static_cast<char>(kBell));
   FlushIfLarge();
-}
-
-void TerminalDisplay::Repaint(const ScreenBuffer& screen) {
-  if (painting_) {
-    // The terminal may have been used by another program meanwhile.
-    out_ += kAutowrapOff;
-    ForgetTerminal();
-    Sync(screen);
-  }
-  Flush();
 }
 
 void TerminalDisplay::AdoptResize() {
@@ -180,28 +181,100 @@ void TerminalDisplay::AdoptResize() {
     return;
   }
   size_ = TerminalSize{std::max(resized->columns, 1), std::max(resized->rows, 1)};
+  viewport_.Resize(size_);
   ForgetTerminal();
+  // Whatever the terminal shows now (another program's screen after a stop, the terminal's own
+  // reflow of old rows) goes, also outside the model's 80 x 25.
+  mustClear_ = painting_;
 }
 
 void TerminalDisplay::ForgetTerminal() {
-  shadow_.fill(std::nullopt);
-  terminalCursor_.reset();
-  terminalAttribute_.reset();
-  bottomRowErasedIn_.reset();
+  known_.shadow.fill(std::nullopt);
+  known_.cursor.reset();
+  known_.attribute.reset();
+  known_.bottomRowErasedIn.reset();
+}
+
+void TerminalDisplay::ForgetHiddenCells() {
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+      if (!Shown(column, row)) {
+        ShadowAt(column, row).reset();
+      }
+    }
+  }
+}
+
+void TerminalDisplay::ClearWholeTerminal() {
+  mustClear_ = false;
+  // The modes another program may have changed, then an erase in the terminal's own colours.
+  out_ += kAutowrapOff;
+  out_ += kCursorShown;
+  out_ += kSgrReset;
+  out_ += kEraseDisplay;
+  ForgetTerminal();
 }
 
 void TerminalDisplay::Sync(const ScreenBuffer& screen) {
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    if (TerminalRow(row) >= 1) {
-      SyncRow(screen, row);
-    }
+  if (mustClear_) {
+    ClearWholeTerminal();
+  }
+  const int oldTop = viewport_.Top();
+  const int oldLeft = viewport_.Left();
+  if (viewport_.Follow(screen.CursorColumn(), screen.CursorRow())) {
+    ShowMovedWindow(screen, oldTop, oldLeft);
+  }
+  Paint(screen);
+}
+
+void TerminalDisplay::Paint(const ScreenBuffer& screen) {
+  for (int row = viewport_.Top(); row <= LastRowShown(); ++row) {
+    SyncRow(screen, row);
   }
   PlaceCursor(screen);
 }
 
+void TerminalDisplay::ShowMovedWindow(const ScreenBuffer& screen, int oldTop, int oldLeft) {
+  const std::size_t start = out_.size();
+  const Picture before = known_;
+  std::optional<std::pair<std::string, Picture>> scrolled;
+  // Terminals scroll whole rows only: a window moved sideways is always painted again.
+  const int rows = viewport_.Top() - oldTop;
+  if (viewport_.Left() == oldLeft && std::abs(rows) < viewport_.Rows()) {
+    ScrollWindow(rows);
+    Paint(screen);
+    scrolled.emplace(out_.substr(start), known_);
+    out_.resize(start);
+    known_ = before;
+  }
+  known_.shadow.fill(std::nullopt);
+  known_.bottomRowErasedIn.reset();
+  Paint(screen);
+  if (scrolled && scrolled->first.size() <= out_.size() - start) {
+    out_.resize(start);
+    out_ += scrolled->first;
+    known_ = scrolled->second;
+  }
+}
+
+void TerminalDisplay::ScrollWindow(int rows) {
+  if (rows > 0) {
+    // The rows below come in at the bottom; the top ones go to the terminal's scrollback.
+    MoveTo(Position{1, size_.rows});
+    out_.append(static_cast<std::size_t>(rows), '\n');
+  } else {
+    // The rows above come in at the top, pushing the bottom ones out.
+    MoveTo(Position{1, RowsAbove() + 1});
+    out_ += Csi(-rows, 'L');
+  }
+  known_.bottomRowErasedIn.reset();
+  // Each model cell still in the window stays where the terminal moved it; the rest is hidden.
+  ForgetHiddenCells();
+}
+
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
-  const int columns = VisibleColumns();
-  for (int column = 1; column <= columns;) {
+  const int lastColumn = LastColumnShown();
+  for (int column = viewport_.Left(); column <= lastColumn;) {
     const Cell& cell = screen.At(column, row);
     if (ShadowAt(column, row) == cell) {
       ++column;
@@ -209,17 +282,18 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
     }
     // The cells from here on that need this same cell, as for a scrolled-in blank row.
     int run = 1;
-    while (column + run <= columns && screen.At(column + run, row) == cell &&
+    while (column + run <= lastColumn && screen.At(column + run, row) == cell &&
            ShadowAt(column + run, row) != cell) {
       ++run;
     }
-    const bool endsErasedRow = row == ScreenBuffer::kRows && column + run > columns &&
-                               bottomRowErasedIn_ == cell.attribute && cell.character == ' ';
+    const bool endsErasedRow = row == ScreenBuffer::kRows && column + run > lastColumn &&
+                               known_.bottomRowErasedIn == cell.attribute && cell.character == ' ';
+    const Position at{TerminalColumn(column), TerminalRow(row)};
     if (endsErasedRow && run >= kShortestRepeat) {
-      PaintRun(cell, Position{column, TerminalRow(row)}, run);
+      PaintRun(cell, at, run);
     } else {
       for (int i = 0; i < run; ++i) {
-        PaintCell(cell, Position{column + i, TerminalRow(row)});
+        PaintCell(cell, Position{at.column + i, at.row});
       }
     }
     for (int i = 0; i < run; ++i) {
@@ -228,7 +302,7 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
     column += run;
   }
   if (row == ScreenBuffer::kRows) {
-    bottomRowErasedIn_.reset();
+    known_.bottomRowErasedIn.reset();
   }
 }
 
@@ -236,13 +310,13 @@ void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
   PaintCell(cell, at);
   // REP writes the glyph again, in the current colours: the cells are painted, not erased.
   out_ += Csi(count - 1, 'b');
-  terminalCursor_ = Position{std::min(at.column + count, size_.columns), at.row};
+  known_.cursor = Position{std::min(at.column + count, size_.columns), at.row};
 }
 
 void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
-  if (terminalAttribute_ != attribute) {
+  if (known_.attribute != attribute) {
     AppendSgr(attribute, out_);
-    terminalAttribute_ = attribute;
+    known_.attribute = attribute;
   }
 }
 
@@ -252,41 +326,45 @@ void TerminalDisplay::PaintCell(const Cell& cell, Position at) {
   // Every byte is drawn as its glyph: no byte of the model may act on the terminal.
   AppendCp437Glyph(cell.character, out_);
   // With autowrap off the cursor stays in the last column.
-  terminalCursor_ = Position{std::min(at.column + 1, size_.columns), at.row};
+  known_.cursor = Position{std::min(at.column + 1, size_.columns), at.row};
 }
 
 void TerminalDisplay::PlaceCursor(const ScreenBuffer& screen) {
-  MoveTo(Position{std::min(screen.CursorColumn(), size_.columns),
-                  std::max(TerminalRow(screen.CursorRow()), 1)});
+  // The window follows the cursor, so it is always in sight.
+  MoveTo(Position{TerminalColumn(screen.CursorColumn()), TerminalRow(screen.CursorRow())});
 }
 
 void TerminalDisplay::MoveTo(Position target) {
-  if (terminalCursor_ == target) {
+  if (known_.cursor == target) {
     return;
   }
   std::string move = CursorPosition(target.column, target.row);
-  if (terminalCursor_) {
-    const std::string relative = VerticalMove(terminalCursor_->row, target.row) +
-                                 HorizontalMove(terminalCursor_->column, target.column);
+  if (known_.cursor) {
+    const std::string relative = VerticalMove(known_.cursor->row, target.row) +
+                                 HorizontalMove(known_.cursor->column, target.column);
     if (relative.size() < move.size()) {
       move = relative;
     }
   }
   out_ += move;
-  terminalCursor_ = target;
+  known_.cursor = target;
 }
 
 void TerminalDisplay::ScrollShadow() {
-  std::move(shadow_.begin() + ScreenBuffer::kColumns, shadow_.end(), shadow_.begin());
-  std::fill(shadow_.end() - ScreenBuffer::kColumns, shadow_.end(), std::nullopt);
+  std::move(known_.shadow.begin() + ScreenBuffer::kColumns, known_.shadow.end(),
+            known_.shadow.begin());
+  std::fill(known_.shadow.end() - ScreenBuffer::kColumns, known_.shadow.end(), std::nullopt);
+  // On a short terminal the window's top row went into the scrollback with the rest.
+  ForgetHiddenCells();
 }
 
-int TerminalDisplay::VisibleColumns() const {
-  return std::min(size_.columns, ScreenBuffer::kColumns);
+bool TerminalDisplay::Shown(int column, int row) const {
+  return row >= viewport_.Top() && row <= LastRowShown() && column >= viewport_.Left() &&
+         column <= LastColumnShown();
 }
 
 std::optional<Cell>& TerminalDisplay::ShadowAt(int column, int row) {
-  return shadow_[static_cast<std::size_t>((row - 1) * ScreenBuffer::kColumns + (column - 1))];
+  return known_.shadow[static_cast<std::size_t>((row - 1) * ScreenBuffer::kColumns + (column - 1))];
 }
 
 void TerminalDisplay::FlushIfLarge() {
@@ -296,7 +374,8 @@ void TerminalDisplay::FlushIfLarge() {
 }
 
 void TerminalDisplay::Flush() {
-  if (out_.empty()) {
+  // Output sent on time may still be held there: the flush must take it along.
+  if (out_.empty() && !sendSoon_) {
     return;
   }
   write_(out_);

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/screen_buffer.h"
 #include "platform/terminal_size.h"
+#include "platform/viewport.h"
 
 namespace tavix {
 
@@ -18,17 +19,21 @@ using TerminalWriter = std::function<void(std::string_view)>;
 // The new size if the window was resized since the last call, else nothing.
 using ResizeSource = std::function<std::optional<TerminalSize>()>;
 
-// Shows the console on a terminal of any size. The 25 model rows sit at the bottom of the
-// terminal (model row r is terminal row r + rows - 25), so the model's scroll at row 25 and the
-// terminal's own scroll at its last row are the same event; rows above terminal row 1 are hidden
-// and columns past the terminal's width are clipped.
+// Shows the console on a terminal of any size. A terminal of 25 rows or more shows all 25 model
+// rows at its bottom (model row r is terminal row r + rows - 25), so the model's scroll at row 25
+// and the terminal's own scroll at its last row are the same event. A smaller terminal shows the
+// window of the model a Viewport gives: it starts at the bottom, follows the cursor, and when it
+// moves the terminal is scrolled or repainted, whichever takes fewer bytes. Columns past the
+// terminal's width are left out the same way.
 //
 // Until the console first clears the screen, text goes out as it comes (glyphs, CR, LF, BS), so
 // an early message lands below the shell's command line. From the first clear on, the display
-// keeps a shadow of the terminal and sends only the cells that differ from the model.
+// keeps a shadow of the terminal and sends only the cells that differ from the model. A new size
+// (or a terminal another program had meanwhile) clears the whole terminal and paints it again.
 //
-// Escape sequences used: CUP ESC[r;cH, CHA ESC[cG, CUU/CUD/CUF/CUB ESC[nA/B/C/D, SGR ESC[...m,
-// DECAWM off ESC[?7l. Autowrap is left off at the end; the terminal restorer turns it back on.
+// Escape sequences used: CUP ESC[r;cH, CHA ESC[cG, CUU/CUD/CUF/CUB ESC[nA/B/C/D, IL ESC[nL,
+// ED ESC[2J, REP ESC[nb, SGR ESC[...m, DECAWM off ESC[?7l, DECTCEM on ESC[?25h. Autowrap is
+// left off at the end; the terminal restorer turns it back on.
 class TerminalDisplay : public Display {
  public:
   // `normalAttribute` is the console's normal colours, which the terminal's own colours stand
@@ -44,8 +49,9 @@ class TerminalDisplay : public Display {
   void Finish() override { Flush(); }
   void Bell() override;
 
-  // Repaints every visible cell of the model (after SIGCONT, for instance).
-  void Repaint(const ScreenBuffer& screen);
+  // From now on the output of each console operation goes to `sendSoon` at its end, for a
+  // writer that sends it within a moment even if no flush follows; Flush still writes at once.
+  void SendOnTime(TerminalWriter sendSoon) { sendSoon_ = std::move(sendSoon); }
 
  private:
   struct Position {
@@ -55,10 +61,25 @@ class TerminalDisplay : public Display {
     friend bool operator==(const Position&, const Position&) = default;
   };
 
+  // What the terminal is known to show.
+  struct Picture {
+    // Each model cell as the terminal shows it; nothing where it is hidden or not known.
+    std::array<std::optional<Cell>, ScreenBuffer::kColumns * ScreenBuffer::kRows> shadow;
+    std::optional<Position> cursor;
+    std::optional<std::uint8_t> attribute;
+    // The colours in which the terminal erased the bottom row it scrolled in, until painted.
+    std::optional<std::uint8_t> bottomRowErasedIn;
+  };
+
   void WriteRelative(std::string_view bytes, std::uint8_t attribute);
   void StartPainting();
   void ForgetTerminal();
+  void ForgetHiddenCells();
+  void ClearWholeTerminal();
   void Sync(const ScreenBuffer& screen);
+  void Paint(const ScreenBuffer& screen);
+  void ShowMovedWindow(const ScreenBuffer& screen, int oldTop, int oldLeft);
+  void ScrollWindow(int rows);
   void SyncRow(const ScreenBuffer& screen, int row);
   void PaintCell(const Cell& cell, Position at);
   // Paints `count` copies of a cell from `at` with one glyph and a repeat.
@@ -68,22 +89,26 @@ class TerminalDisplay : public Display {
   void MoveTo(Position target);
   void ScrollShadow();
   void AdoptResize();
-  int TerminalRow(int modelRow) const { return modelRow + size_.rows - ScreenBuffer::kRows; }
-  int VisibleColumns() const;
+  // The terminal rows above the model, on a terminal taller than 25 rows.
+  int RowsAbove() const { return size_.rows - viewport_.Rows(); }
+  int TerminalRow(int modelRow) const { return modelRow - viewport_.Top() + 1 + RowsAbove(); }
+  int TerminalColumn(int modelColumn) const { return modelColumn - viewport_.Left() + 1; }
+  int LastRowShown() const { return viewport_.Top() + viewport_.Rows() - 1; }
+  int LastColumnShown() const { return viewport_.Left() + viewport_.Columns() - 1; }
+  bool Shown(int column, int row) const;
   std::optional<Cell>& ShadowAt(int column, int row);
   void FlushIfLarge();
 
   TerminalWriter write_;
+  TerminalWriter sendSoon_;
   TerminalSize size_;
+  Viewport viewport_;
   ResizeSource takeResize_;
   std::uint8_t normalAttribute_;
   bool painting_ = false;
-  // What the terminal shows of each model cell; nothing where it is not known.
-  std::array<std::optional<Cell>, ScreenBuffer::kColumns * ScreenBuffer::kRows> shadow_;
-  std::optional<Position> terminalCursor_;
-  std::optional<std::uint8_t> terminalAttribute_;
-  // The colours in which the terminal erased the bottom row it scrolled in, until it is painted.
-  std::optional<std::uint8_t> bottomRowErasedIn_;
+  // The terminal may show anything: clear it all before painting.
+  bool mustClear_ = false;
+  Picture known_;
   std::string out_;
 };
 

@@ -64,16 +64,29 @@ struct Rig {
   Console console;
 };
 
-// The terminal shows the model's visible cells, bottom-anchored, with their colours, and the
-// cursor where the model has it.
+// The terminal shows a window of the model with its colours, and the cursor where the model has
+// it. The cursor tells which window: the terminal's cursor cell is the model's, and everything
+// around it must then match.
 ::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal,
                                       const ScreenBuffer& screen) {
-  const int offset = terminal.Rows() - ScreenBuffer::kRows;
+  const int rows = std::min(terminal.Rows(), ScreenBuffer::kRows);
   const int columns = std::min(terminal.Columns(), ScreenBuffer::kColumns);
-  for (int row = std::max(1, 1 - offset); row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
+  const int offset = terminal.Rows() - rows;
+  const VTermScreenModel::Position cursor = terminal.Cursor();
+  const int top = screen.CursorRow() - (cursor.row - offset) + 1;
+  const int left = screen.CursorColumn() - cursor.column + 1;
+  if (top < 1 || top + rows - 1 > ScreenBuffer::kRows || left < 1 ||
+      left + columns - 1 > ScreenBuffer::kColumns) {
+    return ::testing::AssertionFailure()
+           << "cursor at " << cursor.column << "," << cursor.row << " for model cursor "
+           << screen.CursorColumn() << "," << screen.CursorRow()
+           << " puts the window outside the model";
+  }
+  for (int row = top; row < top + rows; ++row) {
+    for (int column = left; column < left + columns; ++column) {
       const Cell& cell = screen.At(column, row);
-      const VTermScreenModel::CellView shown = terminal.CellAt(column, row + offset);
+      const int terminalRow = row - top + 1 + offset;
+      const VTermScreenModel::CellView shown = terminal.CellAt(column - left + 1, terminalRow);
       const bool same =
           shown.character == Cp437ToUnicode(cell.character) &&
           shown.foreground == Colour::Indexed(AnsiColour(cell.attribute & 0x0F)) &&
@@ -84,17 +97,9 @@ struct Rig {
                << "model cell " << column << "," << row << " (byte " << int{cell.character}
                << ", attribute " << int{cell.attribute} << ") shows as U+" << std::hex
                << static_cast<std::uint32_t>(shown.character) << " on terminal row " << std::dec
-               << row + offset << ": \"" << ToUtf8(terminal.RowText(row + offset)) << "\"";
+               << terminalRow << ": \"" << ToUtf8(terminal.RowText(terminalRow)) << "\"";
       }
     }
-  }
-  const VTermScreenModel::Position expectedCursor{
-      std::min(screen.CursorColumn(), terminal.Columns()),
-      std::max(1, screen.CursorRow() + offset)};
-  if (terminal.Cursor() != expectedCursor) {
-    return ::testing::AssertionFailure()
-           << "cursor at " << terminal.Cursor().column << "," << terminal.Cursor().row
-           << ", expected " << expectedCursor.column << "," << expectedCursor.row;
   }
   return ::testing::AssertionSuccess();
 }
@@ -205,24 +210,57 @@ TEST(TerminalDisplayFirstClear, ATallTerminalKeepsTheShellHistoryAboveTheModel) 
   EXPECT_EQ(terminal.Scrollback()[24], U"history 25");
 }
 
-TEST(TerminalDisplayFirstClear, An80By24TerminalHidesModelRowOne) {
+// --- A terminal smaller than the model ---
+
+TEST(TerminalDisplayWindow, AShortTerminalShowsTheRowsAroundTheCursorAndScrollsToFollowIt) {
   VTermScreenModel terminal(80, 24);
   Rig rig({80, 24});
   rig.console.ClearScreen();
-  rig.PutText(1, 1, "HIDDEN", 0x07);
+  rig.PutText(1, 1, "first", 0x07);
   rig.PutText(1, 2, "second", 0x07);
   rig.PutText(1, 25, "last", 0x07);
   rig.console.MoveCursor(1, 1);
-  terminal.Feed(rig.TakeOutput());
+  const std::string cleared = rig.TakeOutput();
+  terminal.Feed(cleared);
+  EXPECT_EQ(cleared.find("\x1b[L"), std::string::npos)
+      << "a window whose every row is new is painted, not scrolled";
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.RowText(1).substr(0, 5), U"first") << "the window moved up to the cursor";
+  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{1, 1}));
 
+  rig.console.MoveCursor(3, 25);
+  const std::string down = rig.TakeOutput();
+  terminal.Feed(down);
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
   EXPECT_EQ(terminal.RowText(1).substr(0, 6), U"second");
   EXPECT_EQ(terminal.RowText(24).substr(0, 4), U"last");
-  for (int row = 1; row <= 24; ++row) {
-    EXPECT_EQ(terminal.RowText(row).find(U"HIDDEN"), std::u32string::npos) << "row " << row;
-  }
-  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{1, 1}))
-      << "a cursor on the hidden row shows on the top row";
+  ASSERT_FALSE(terminal.Scrollback().empty());
+  EXPECT_EQ(terminal.Scrollback().back(), U"first") << "one row down is one scroll";
+  EXPECT_LT(down.size(), 200u) << "a scroll, not a repaint of 24 rows";
+
+  rig.console.MoveCursor(1, 1);
+  const std::string up = rig.TakeOutput();
+  terminal.Feed(up);
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_NE(up.find("\x1b[L"), std::string::npos) << "one row up inserts one row";
+  EXPECT_LT(up.size(), 200u);
+}
+
+TEST(TerminalDisplayWindow, ANarrowTerminalFollowsTheCursorSideways) {
+  VTermScreenModel terminal(40, 10);
+  Rig rig({40, 10});
+  rig.console.ClearScreen();
+  rig.console.ConsoleWrite("What is the name of your BBS? ");
+  rig.console.ConsoleWrite("Night Owl BBS");
+  terminal.Feed(rig.TakeOutput());
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{40, 1}));
+  EXPECT_EQ(terminal.RowText(1), U" is the name of your BBS? Night Owl BBS ");
+
+  rig.console.ConsoleWriteLine();
+  terminal.Feed(rig.TakeOutput());
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+  EXPECT_EQ(terminal.RowText(1).substr(0, 11), U"What is the");
 }
 
 // --- Model bytes are only ever glyphs ---
@@ -458,6 +496,21 @@ TEST(TerminalDisplayBuffering, OutputWaitsForTheFlushAndGoesOutInOneWriteWithThe
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
 }
 
+TEST(TerminalDisplayBuffering, SentOnTimeEachOperationHandsOnItsOutputAndAFlushStillWrites) {
+  Rig rig;
+  std::vector<std::string> soon;
+  rig.display.SendOnTime([&soon](std::string_view bytes) { soon.emplace_back(bytes); });
+  rig.console.ClearScreen();
+  rig.console.ConsoleWrite("Hi");
+  rig.console.MoveCursor(3, 1);
+  ASSERT_EQ(soon.size(), 2u) << "nothing for an operation that changed nothing";
+  EXPECT_EQ(soon[1], "Hi");
+  EXPECT_TRUE(rig.writes.empty());
+  rig.display.Flush();
+  EXPECT_EQ(rig.writes, std::vector<std::string>{""})
+      << "the flush reaches the writer, which sends what it holds";
+}
+
 TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
   Rig rig;
   const std::string text(300000, 'x');
@@ -481,12 +534,20 @@ TEST(TerminalDisplayResize, ANewSizeIsAdoptedAtShowAndTheVisibleRegionRepainted)
     terminal.Feed(rig.TakeOutput());
 
     terminal.Resize(size.columns, size.rows);
+    // What a terminal may keep of the old rows after a window change, anywhere.
+    terminal.Feed("\x1b[1;1Hold\x1b[" + std::to_string(size.rows) + ";" +
+                  std::to_string(size.columns - 4) + "Hstale");
     rig.resize = size;
     rig.console.MoveCursor(70, 11);
     terminal.Feed(rig.TakeOutput());
     EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen())) << size.columns << "x" << size.rows;
+    for (int row = 1; row <= size.rows; ++row) {
+      EXPECT_EQ(ToUtf8(terminal.RowText(row)).find("stale"), std::string::npos) << row;
+      EXPECT_EQ(ToUtf8(terminal.RowText(row)).find("old"), std::string::npos) << row;
+    }
 
-    rig.console.ConsoleWriteLine("after");
+    rig.PutText(68, 11, "ab", 0x07);
+    rig.console.MoveCursor(70, 11);
     EXPECT_LT(rig.TakeOutput().size(), 40u) << "repainted once, then diffs again";
   }
 }
@@ -499,10 +560,12 @@ TEST(TerminalDisplayRepaint, RepaintRestoresAScreenAnotherProgramChanged) {
   rig.console.MoveCursor(12, 10);
   terminal.Feed(rig.TakeOutput());
 
-  terminal.Feed("\x1b[0m\x1b[?7h\x1b[2J\x1b[Hjob stopped\r\n$ fg");
-  rig.display.Repaint(rig.console.Screen());
+  terminal.Feed("\x1b[0m\x1b[?7h\x1b[?25l\x1b[2J\x1b[Hjob stopped\r\n$ fg");
+  rig.resize = TerminalSize{80, 25};
+  rig.display.Show(rig.console.Screen());
   const std::string output = rig.TakeOutput();
   EXPECT_NE(output.find("\x1b[?7l"), std::string::npos);
+  EXPECT_NE(output.find("\x1b[?25h"), std::string::npos);
   terminal.Feed(output);
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
 }
@@ -511,7 +574,8 @@ TEST(TerminalDisplayRepaint, BeforeTheFirstClearThereIsNothingToRepaint) {
   Rig rig;
   rig.console.ConsoleWrite("typed so far");
   rig.TakeOutput();
-  rig.display.Repaint(rig.console.Screen());
+  rig.resize = TerminalSize{80, 25};
+  rig.display.Show(rig.console.Screen());
   EXPECT_EQ(rig.TakeOutput(), "");
 }
 

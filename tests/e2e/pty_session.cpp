@@ -143,14 +143,18 @@ bool PtySession::WaitForText(std::string_view utf8, std::chrono::milliseconds pa
   return WaitUntil([&] { return ScreenContains(utf8); }, patience);
 }
 
+bool PtySession::Exited() {
+  int status = 0;
+  if (exitStatus_ < 0 && ::waitpid(child_, &status, WNOHANG) == child_) {
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return exitStatus_ >= 0;
+}
+
 int PtySession::WaitForExit(std::chrono::milliseconds patience) {
   const auto deadline = Clock::now() + patience;
-  while (exitStatus_ < 0 && Clock::now() < deadline) {
+  while (!Exited() && Clock::now() < deadline) {
     Pump(std::chrono::milliseconds(20));
-    int status = 0;
-    if (::waitpid(child_, &status, WNOHANG) == child_) {
-      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
   }
   // Whatever is still in the terminal's buffer.
   while (Pump(std::chrono::milliseconds(50)) && !closed_) {

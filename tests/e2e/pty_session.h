@@ -37,6 +37,8 @@ class PtySession {
   // Reads output until `done` holds; false when the patience ran out first.
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
   bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
+  // Whether the program has ended (without waiting; the exit code stays for WaitForExit).
+  bool Exited();
   // Reads the rest of the output and returns the exit code, or 128 + the signal that ended it.
   int WaitForExit(std::chrono::milliseconds patience = kPatience);
 
