@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
+#include "platform/posix_terminal_capabilities.h"
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
 
@@ -35,8 +37,14 @@ void WriteToStandardOutput(std::string_view bytes) {
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.
 constexpr std::chrono::milliseconds kOutputDelay(20);
 
-std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal) {
-  if (!terminal.OutputIsTerminal()) {
+// A terminal that cannot place the cursor (TERM=dumb) reads the console like a pipe does.
+bool PaintsScreen(const PosixTerminal& terminal, const TerminalCapabilities& capabilities) {
+  return terminal.OutputIsTerminal() && capabilities.addressesCursor;
+}
+
+std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal,
+                                           const TerminalCapabilities& capabilities) {
+  if (!PaintsScreen(terminal, capabilities)) {
     return nullptr;
   }
   // Its thread takes no signals: the handlers' flags are for the main thread's key wait, whose
@@ -50,13 +58,15 @@ std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal) {
   return flusher;
 }
 
-std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal, TimedFlusher* flusher) {
+std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
+                                     const TerminalCapabilities& capabilities,
+                                     TimedFlusher* flusher) {
   if (flusher == nullptr) {
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
   }
   auto display = std::make_unique<TerminalDisplay>(
       [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
-      [&terminal] { return terminal.TakeResize(); });
+      [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07}, capabilities);
   display->SendOnTime([flusher](std::string_view bytes) { flusher->SendSoon(bytes); });
   return display;
 }
@@ -65,8 +75,9 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal, TimedFlusher* flus
 
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
-      flusher_(StartFlusher(terminal_)),
-      display_(MakeDisplay(terminal_, flusher_.get())),
+      capabilities_(TerminalCapabilitiesFor(std::getenv("TERM"))),
+      flusher_(StartFlusher(terminal_, capabilities_)),
+      display_(MakeDisplay(terminal_, capabilities_, flusher_.get())),
       keyboard_(STDIN_FILENO, terminal_, [this] { Redraw(); }),
       console_(*display_, keyboard_),
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)

@@ -11,6 +11,7 @@
 #include "platform/posix_keyboard.h"
 #include "platform/posix_terminal.h"
 #include "platform/system_tone.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/timed_flusher.h"
 
 namespace tavix {
@@ -35,6 +36,7 @@ class PosixPlatform {
   void Redraw();
 
   PosixTerminal terminal_;
+  TerminalCapabilities capabilities_;
   // Sends the terminal display's output on time; none for a transcript.
   std::unique_ptr<TimedFlusher> flusher_;
   std::unique_ptr<Display> display_;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/control_codes.h"
-#include "platform/cp437.h"
 #include "platform/sgr.h"
 
 namespace tavix {
@@ -15,8 +14,9 @@ constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kCursorShown = "\x1b[?25h";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 // From this length on, the blanks that end a scrolled-in row go out as one blank and a repeat
-// (REP). Only there: a terminal without REP (the Linux console) has already erased that row in
-// those colours, so it shows the same picture; everywhere else every cell is written out.
+// (REP), where the terminal has it. Only there: a terminal that ignores REP (the Linux console)
+// has already erased that row in those colours, so it shows the same picture; everywhere else
+// every cell is written out.
 constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
@@ -73,12 +73,15 @@ bool IsRelativeControl(std::uint8_t byte) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalWriter write, TerminalSize size, ResizeSource takeResize,
-                                 std::uint8_t normalAttribute)
+                                 std::uint8_t normalAttribute, TerminalCapabilities capabilities,
+                                 GlyphTable glyphs)
     : write_(std::move(write)),
       size_(size),
       viewport_(size),
       takeResize_(std::move(takeResize)),
-      normalAttribute_(normalAttribute) {}
+      normalAttribute_(normalAttribute),
+      capabilities_(capabilities),
+      glyphs_(std::move(glyphs)) {}
 
 void TerminalDisplay::Wrote(std::string_view bytes, std::uint8_t attribute) {
   // Once painting, the model is the truth and Show sends what changed.
@@ -106,10 +109,10 @@ void TerminalDisplay::WriteRelative(std::string_view bytes, std::uint8_t attribu
       continue;
     }
     if (coloured && !inColour) {
-      AppendSgr(attribute, out_);
+      AppendSgr(attribute, out_, capabilities_.brightColours);
       inColour = true;
     }
-    AppendCp437Glyph(byte, out_);
+    glyphs_.Append(byte, out_);
   }
   if (inColour) {
     out_ += kSgrReset;
@@ -289,7 +292,7 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
     const bool endsErasedRow = row == ScreenBuffer::kRows && column + run > lastColumn &&
                                known_.bottomRowErasedIn == cell.attribute && cell.character == ' ';
     const Position at{TerminalColumn(column), TerminalRow(row)};
-    if (endsErasedRow && run >= kShortestRepeat) {
+    if (endsErasedRow && run >= kShortestRepeat && capabilities_.repeatsCharacters) {
       PaintRun(cell, at, run);
     } else {
       for (int i = 0; i < run; ++i) {
@@ -315,7 +318,7 @@ void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
 
 void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
   if (known_.attribute != attribute) {
-    AppendSgr(attribute, out_);
+    AppendSgr(attribute, out_, capabilities_.brightColours);
     known_.attribute = attribute;
   }
 }
@@ -324,7 +327,7 @@ void TerminalDisplay::PaintCell(const Cell& cell, Position at) {
   MoveTo(at);
   UseAttribute(cell.attribute);
   // Every byte is drawn as its glyph: no byte of the model may act on the terminal.
-  AppendCp437Glyph(cell.character, out_);
+  glyphs_.Append(cell.character, out_);
   // With autowrap off the cursor stays in the last column.
   known_.cursor = Position{std::min(at.column + 1, size_.columns), at.row};
 }

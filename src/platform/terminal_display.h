@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/glyph_table.h"
 #include "platform/screen_buffer.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_size.h"
 #include "platform/viewport.h"
 
@@ -32,14 +34,15 @@ using ResizeSource = std::function<std::optional<TerminalSize>()>;
 // (or a terminal another program had meanwhile) clears the whole terminal and paints it again.
 //
 // Escape sequences used: CUP ESC[r;cH, CHA ESC[cG, CUU/CUD/CUF/CUB ESC[nA/B/C/D, IL ESC[nL,
-// ED ESC[2J, REP ESC[nb, SGR ESC[...m, DECAWM off ESC[?7l, DECTCEM on ESC[?25h. Autowrap is
-// left off at the end; the terminal restorer turns it back on.
+// ED ESC[2J, REP ESC[nb (where the terminal has it), SGR ESC[...m, DECAWM off ESC[?7l, DECTCEM on
+// ESC[?25h. Autowrap is left off at the end; the terminal restorer turns it back on.
 class TerminalDisplay : public Display {
  public:
   // `normalAttribute` is the console's normal colours, which the terminal's own colours stand
-  // for until the first clear.
+  // for until the first clear. `capabilities` and `glyphs` say what the terminal understands.
   TerminalDisplay(TerminalWriter write, TerminalSize size, ResizeSource takeResize,
-                  std::uint8_t normalAttribute = 0x07);
+                  std::uint8_t normalAttribute = 0x07, TerminalCapabilities capabilities = {},
+                  GlyphTable glyphs = GlyphTable::Utf8());
 
   void Wrote(std::string_view bytes, std::uint8_t attribute) override;
   void WillScroll(const ScreenBuffer& screen) override;
@@ -105,6 +108,8 @@ class TerminalDisplay : public Display {
   Viewport viewport_;
   ResizeSource takeResize_;
   std::uint8_t normalAttribute_;
+  TerminalCapabilities capabilities_;
+  GlyphTable glyphs_;
   bool painting_ = false;
   // The terminal may show anything: clear it all before painting.
   bool mustClear_ = false;

@@ -29,9 +29,11 @@ using Colour = VTermScreenModel::Colour;
 // A terminal display driven by a real console, with everything it wrote and the resizes the
 // test has in store for it.
 struct Rig {
-  explicit Rig(TerminalSize size = {}, std::uint8_t normalAttribute = 0x07)
+  explicit Rig(TerminalSize size = {}, std::uint8_t normalAttribute = 0x07,
+               TerminalCapabilities capabilities = {}, GlyphTable glyphs = GlyphTable::Utf8())
       : display([this](std::string_view bytes) { writes.emplace_back(bytes); }, size,
-                [this] { return std::exchange(resize, std::nullopt); }, normalAttribute),
+                [this] { return std::exchange(resize, std::nullopt); }, normalAttribute,
+                capabilities, std::move(glyphs)),
         console(display, keyboard, normalAttribute) {}
 
   // Everything sent since the last call, once the display has flushed.
@@ -474,6 +476,44 @@ TEST(TerminalDisplayColours, CellsShowInSixteenColoursWithAnExplicitBackground) 
   EXPECT_EQ(redOnGrey.foreground, Colour::Indexed(1));
   EXPECT_EQ(redOnGrey.background, Colour::Indexed(7));
   EXPECT_EQ(terminal.Cursor(), (VTermScreenModel::Position{1, 2}));
+}
+
+// --- What the terminal understands ---
+
+TEST(TerminalDisplayLanguage, WithoutRepEveryBlankIsWrittenOut) {
+  VTermScreenModel terminal(80, 25);
+  Rig rig({}, 0x07, TerminalCapabilities{.repeatsCharacters = false});
+  rig.console.ClearScreen();
+  rig.console.MoveCursor(1, 25);
+  rig.console.SetForeground(10);
+  rig.console.ConsoleWrite("end\r\nnext");
+  const std::string output = rig.TakeOutput();
+  terminal.Feed(output);
+  EXPECT_EQ(output.find("\x1b[75b"), std::string::npos);
+  EXPECT_NE(output.find("next" + std::string(76, ' ')), std::string::npos);
+  EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
+}
+
+TEST(TerminalDisplayLanguage, OnEightColoursBrightIsBold) {
+  Rig rig({}, 0x07, TerminalCapabilities{.brightColours = false});
+  rig.console.ClearScreen();
+  rig.TakeOutput();
+  rig.console.SetForeground(14);
+  rig.console.ConsoleWrite("Sure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;1;33;40mSure?");
+}
+
+TEST(TerminalDisplayLanguage, GlyphsGoOutInTheTerminalsCharset) {
+  Rig rig({}, 0x07, {}, GlyphTable::Ascii());
+  rig.console.ConsoleWrite("\xda\xc4\xbf");  // before the first clear: relative output
+  rig.console.ClearScreen();
+  rig.PutText(1, 2, "\xb3\x82\xdb\x1b", 0x07);
+  rig.console.MoveCursor(1, 3);
+  const std::string output = rig.TakeOutput();
+  EXPECT_EQ(output.substr(0, 3), "+-+");
+  EXPECT_NE(output.find("|e#<"), std::string::npos);
+  EXPECT_TRUE(std::none_of(output.begin(), output.end(),
+                           [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; }));
 }
 
 // --- Buffering ---

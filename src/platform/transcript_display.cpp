@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/control_codes.h"
-#include "platform/cp437.h"
 
 namespace tavix {
 
@@ -15,7 +14,8 @@ bool IsBlank(char c) {
 }
 }  // namespace
 
-TranscriptDisplay::TranscriptDisplay(TerminalWriter write) : write_(std::move(write)) {}
+TranscriptDisplay::TranscriptDisplay(TerminalWriter write, GlyphTable glyphs)
+    : write_(std::move(write)), glyphs_(std::move(glyphs)) {}
 
 void TranscriptDisplay::Wrote(std::string_view bytes, std::uint8_t /*attribute*/) {
   for (char c : bytes) {
@@ -59,7 +59,7 @@ void TranscriptDisplay::AppendOpenLine() {
     --length;
   }
   for (std::size_t i = 0; i < length; ++i) {
-    AppendCp437Glyph(static_cast<std::uint8_t>(line_[i]), out_);
+    glyphs_.Append(static_cast<std::uint8_t>(line_[i]), out_);
   }
 }
 

@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/glyph_table.h"
 #include "platform/terminal_display.h"
 
 namespace tavix {
 
-// Shows the console when the output is not a terminal: the console text as plain UTF-8 lines,
-// with no escape sequences. It follows the text stream the way the PC cursor does, so a line
-// edited with BS shows only its final text; what appears only in screen memory is left out.
+// Shows the console when the output is not a terminal: the console text as plain lines (UTF-8, or
+// the charset the glyphs are in), with no escape sequences. It follows the text stream the way the
+// PC cursor does, so a line edited with BS shows only its final text; what appears only in screen
+// memory is left out.
 class TranscriptDisplay : public Display {
  public:
-  explicit TranscriptDisplay(TerminalWriter write);
+  // `glyphs` as the reader's charset has them.
+  explicit TranscriptDisplay(TerminalWriter write, GlyphTable glyphs = GlyphTable::Utf8());
 
   void Wrote(std::string_view bytes, std::uint8_t attribute) override;
   void WillScroll(const ScreenBuffer&) override {}
@@ -31,6 +34,7 @@ class TranscriptDisplay : public Display {
   void AppendOpenLine();
 
   TerminalWriter write_;
+  GlyphTable glyphs_;
   // The open line as code page 437 bytes, and the column the next byte goes to (from 0).
   std::string line_;
   std::size_t column_ = 0;
