@@ -11,6 +11,7 @@ add_library(tavix_platform_windows STATIC
   windows_platform.cpp
   windows_text_output.cpp
   windows_tone.cpp
+  windows_virtual_terminal.cpp
 )
 target_link_libraries(tavix_platform_windows PUBLIC tavix_platform)
 add_library(tavix_platform_system ALIAS tavix_platform_windows)
