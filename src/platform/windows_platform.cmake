@@ -26,3 +26,10 @@ tavix_add_tests(tavix_windows_tests
     windows_tone_test.cpp
   LIBRARIES tavix_platform_windows
 )
+
+# Starts a program on the console it runs in and records the console's cells: the live-console
+# suite (tests/windows_live) reads tavix.exe's screen through it under Wine.
+if(BUILD_TESTING)
+  add_executable(tavix_console_driver ${PROJECT_SOURCE_DIR}/tests/windows_live/console_driver.cpp)
+  target_link_options(tavix_console_driver PRIVATE -municode)
+endif()
