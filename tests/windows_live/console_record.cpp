@@ -1,6 +1,8 @@
 #include "console_record.h"
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace tavix {
@@ -47,10 +49,15 @@ bool ConsoleSnapshot::RowIsBlank(int row) const {
 }
 
 std::vector<ConsoleSnapshot> ReadConsoleRecord(const std::filesystem::path& record) {
-  std::ifstream in(record, std::ios::binary);
-  if (!in) {
+  std::ifstream file(record, std::ios::binary);
+  if (!file) {
     throw std::runtime_error("no console record at " + record.string());
   }
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // The driver may be writing a snapshot right now: only those it has ended count.
+  const std::size_t end = bytes.rfind("--\n");
+  bytes.resize(end == std::string::npos ? 0 : end + 3);
+  std::istringstream in(bytes);
   std::vector<ConsoleSnapshot> snapshots(1);
   for (std::string line; std::getline(in, line);) {
     if (line == "--") {

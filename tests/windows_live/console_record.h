@@ -18,7 +18,7 @@ struct ConsoleSnapshot {
   bool RowIsBlank(int row) const;
 };
 
-// Every snapshot of a record, in the order the driver took them.
+// Every snapshot the driver has finished writing to a record, in the order it took them.
 std::vector<ConsoleSnapshot> ReadConsoleRecord(const std::filesystem::path& record);
 
 }  // namespace tavix

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console_record.h"
@@ -56,6 +59,7 @@ const Step kAnswerThird{"What is the status of CD Clip Art ?", "3"};
 
 struct Outcome {
   int exitCode = -1;
+  int bells = 0;  // the terminal's
   FolderFiles files;
   std::vector<std::string> screenRows;  // as each step found it, then at the end
 };
@@ -79,30 +83,39 @@ std::vector<std::string> Rows(const PtySession& session) {
   return rows;
 }
 
-// Takes the steps in `session`; each prompt must become readable on the terminal first.
+// Whether the console driver has recorded a picture that shows `text`.
+using RecordShows = std::function<bool(const std::string& text)>;
+
+// Takes the steps in `session`; each prompt must become readable on the terminal first, and in
+// the console's record where there is one.
 Outcome Drive(PtySession& session, const fs::path& folder, const std::vector<Step>& steps,
-              std::chrono::milliseconds patience) {
+              std::chrono::milliseconds patience, const RecordShows& recordShows = {}) {
   Outcome outcome;
   for (const Step& step : steps) {
     EXPECT_TRUE(session.WaitForText(step.waitFor, patience))
         << "never readable: " << step.waitFor << "\n"
         << testing::PrintToString(Rows(session));
+    if (recordShows) {
+      EXPECT_TRUE(session.WaitUntil([&] { return recordShows(step.waitFor); }, patience))
+          << "the console never held: " << step.waitFor;
+    }
     const auto rows = Rows(session);
     outcome.screenRows.insert(outcome.screenRows.end(), rows.begin(), rows.end());
     session.Send(step.send);
   }
   outcome.exitCode = session.WaitForExit(patience);
+  outcome.bells = session.Screen().Bells();
   const auto rows = Rows(session);
   outcome.screenRows.insert(outcome.screenRows.end(), rows.begin(), rows.end());
   outcome.files = FilesIn(folder);
   return outcome;
 }
 
-Outcome RunOnLinux(const std::vector<Step>& steps) {
+Outcome RunOnLinux(const std::vector<Step>& steps, std::vector<std::string> arguments = {}) {
   ScratchDirectory scratch;
   const fs::path folder = PrepareFolder(scratch.Path() / "linux");
   ::setenv("TAVIX_BINARY", Setting("TAVIX_LINUX_BINARY").c_str(), 1);
-  PtySession session(folder, {});
+  PtySession session(folder, std::move(arguments));
   return Drive(session, folder, steps, PtySession::kPatience);
 }
 
@@ -111,15 +124,25 @@ struct WindowsOutcome {
   std::vector<ConsoleSnapshot> console;
 };
 
-// tavix.exe started by the console driver, which first gives the console `attribute`.
-WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attribute) {
+// tavix.exe started by the console driver, which first gives the console `attribute` (two hex
+// digits, or "-" for the console as Wine makes it).
+WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attribute,
+                         const std::vector<std::string>& arguments = {}) {
   ScratchDirectory scratch;
   const fs::path folder = PrepareFolder(scratch.Path() / "windows");
   const fs::path record = scratch.Path() / "console.txt";
   ::setenv("TAVIX_BINARY", Setting("TAVIX_WINE").c_str(), 1);
-  PtySession session(folder, {Setting("TAVIX_CONSOLE_DRIVER"), WindowsPath(record), attribute,
-                              WindowsPath(Setting("TAVIX_EXE"))});
-  WindowsOutcome run{Drive(session, folder, steps, kWinePatience), {}};
+  std::vector<std::string> driverArguments = {Setting("TAVIX_CONSOLE_DRIVER"), WindowsPath(record),
+                                              attribute, WindowsPath(Setting("TAVIX_EXE"))};
+  driverArguments.insert(driverArguments.end(), arguments.begin(), arguments.end());
+  PtySession session(folder, std::move(driverArguments));
+  const RecordShows recordShows = [&](const std::string& text) {
+    const auto snapshots = ReadConsoleRecord(record);
+    const std::u32string wanted(text.begin(), text.end());  // the prompts are ASCII
+    return std::any_of(snapshots.begin(), snapshots.end(),
+                       [&](const ConsoleSnapshot& s) { return s.RowWith(wanted) >= 0; });
+  };
+  WindowsOutcome run{Drive(session, folder, steps, kWinePatience, recordShows), {}};
   run.console = ReadConsoleRecord(record);
   return run;
 }
@@ -140,15 +163,12 @@ bool HoldsEscape(const std::vector<ConsoleSnapshot>& snapshots) {
   });
 }
 
-// The snapshot in which the console last showed `text`.
-const ConsoleSnapshot* LastShowing(const std::vector<ConsoleSnapshot>& snapshots,
-                                   std::u32string_view text) {
-  for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) {
-    if (it->RowWith(text) >= 0) {
-      return &*it;
-    }
-  }
-  return nullptr;
+// The snapshot in which the console first showed `text`.
+const ConsoleSnapshot* FirstShowing(const std::vector<ConsoleSnapshot>& snapshots,
+                                    std::u32string_view text) {
+  const auto it = std::find_if(snapshots.begin(), snapshots.end(),
+                               [&](const ConsoleSnapshot& s) { return s.RowWith(text) >= 0; });
+  return it == snapshots.end() ? nullptr : &*it;
 }
 
 // The attributes of the cells of `row` that hold `text`, then of the cells after it.
@@ -172,9 +192,16 @@ bool AllAre(const std::vector<std::uint8_t>& attributes, std::uint8_t expected) 
                                             [&](std::uint8_t a) { return a == expected; });
 }
 
+std::string Hex(std::uint8_t attribute) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", attribute);
+  return hex;
+}
+
 struct ConsoleColours {
   std::string name;
-  std::uint8_t normal;
+  std::uint8_t painted;  // what the console holds when tavix.exe starts
+  std::uint8_t normal;   // what it takes from that
 
   friend void PrintTo(const ConsoleColours& colours, std::ostream* out) { *out << colours.name; }
 };
@@ -184,9 +211,7 @@ class SecondRun : public testing::TestWithParam<ConsoleColours> {};
 TEST_P(SecondRun, AnsweringOneTwoThreeShowsEveryLineAndLeavesTheLinuxFiles) {
   const std::vector<Step> steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
   const Outcome onLinux = RunOnLinux(steps);
-  char attribute[3];
-  std::snprintf(attribute, sizeof attribute, "%02X", GetParam().normal);
-  const WindowsOutcome onWine = RunOnWine(steps, attribute);
+  const WindowsOutcome onWine = RunOnWine(steps, Hex(GetParam().painted));
 
   EXPECT_EQ(onWine.outcome.exitCode, onLinux.exitCode);
   EXPECT_EQ(onWine.outcome.files, onLinux.files);
@@ -197,9 +222,9 @@ TEST_P(SecondRun, AnsweringOneTwoThreeShowsEveryLineAndLeavesTheLinuxFiles) {
       << "the terminal never showed: " << dateLine;
   EXPECT_FALSE(HoldsEscape(onWine.console)) << "escape sequences stored as text";
 
-  // While the first question waits for its answer.
+  // As the first question comes, with the date line still above it.
   const std::u32string question = U"What is the status of CD Shareware Breakthrough ?";
-  const ConsoleSnapshot* asking = LastShowing(onWine.console, question);
+  const ConsoleSnapshot* asking = FirstShowing(onWine.console, question);
   ASSERT_NE(asking, nullptr);
   const std::uint8_t background = GetParam().normal & 0x70;
   const int dateRow = asking->RowWith(U"Today is: ");
@@ -218,8 +243,10 @@ TEST_P(SecondRun, AnsweringOneTwoThreeShowsEveryLineAndLeavesTheLinuxFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, SecondRun,
-                         testing::Values(ConsoleColours{"GreyOnBlack", 0x07},
-                                         ConsoleColours{"WhiteOnBlue", 0x1F}),
+                         testing::Values(ConsoleColours{"GreyOnBlack", 0x07, 0x07},
+                                         ConsoleColours{"WhiteOnBlue", 0x1F, 0x1F},
+                                         // the PC's blink bit: a bright background here
+                                         ConsoleColours{"WhiteOnBrightBlue", 0x9F, 0x1F}),
                          [](const auto& test) { return test.param.name; });
 
 struct KeyAtPrompt {
@@ -244,6 +271,39 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyAtPrompt{"AltN", {{kAnswerFirst.waitFor, "\x1bn"}}},
                     KeyAtPrompt{"CtrlC",
                                 {kAnswerFirst, kAnswerSecond, {kAnswerThird.waitFor, "\x03"}}}),
+    [](const auto& test) { return test.param.name; });
+
+struct Rejection {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<Step> steps;
+  std::u32string message;
+
+  friend void PrintTo(const Rejection& rejection, std::ostream* out) { *out << rejection.name; }
+};
+
+class Rejections : public testing::TestWithParam<Rejection> {};
+
+// Under Wine Beep returns at once and rings the console's bell: once per alarm, not per slice.
+TEST_P(Rejections, ShowTheMessageInTheNormalColoursAndRingOnce) {
+  constexpr std::uint8_t kWhiteOnBlue = 0x1F;
+  const Outcome onLinux = RunOnLinux(GetParam().steps, GetParam().arguments);
+  const WindowsOutcome onWine =
+      RunOnWine(GetParam().steps, Hex(kWhiteOnBlue), GetParam().arguments);
+  EXPECT_EQ(onWine.outcome.exitCode, onLinux.exitCode);
+  EXPECT_EQ(onWine.outcome.files, onLinux.files);
+  EXPECT_EQ(onWine.outcome.bells, 1);
+  ASSERT_FALSE(onWine.console.empty());
+  const ConsoleSnapshot& last = onWine.console.back();
+  const int row = last.RowWith(GetParam().message);
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(AllAre(TextAttributes(last, row, GetParam().message), kWhiteOnBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, Rejections,
+    testing::Values(Rejection{"RefusedParameter", {"-x"}, {}, U"Bad Parameter! Try Again!"},
+                    Rejection{"RejectedAnswer", {}, {{kAnswerFirst.waitFor, "x"}}, U"Try Again!"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace
