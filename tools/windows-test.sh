@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds tavix.exe and the Windows unit tests with mingw-w64 and runs them under Wine, with
-# no display and no terminal: the unit tests, then whole runs with piped answers whose generated
-# files and transcript must equal, byte for byte, those of the Linux binary on the same input.
+# no display: the unit tests, whole runs with piped answers whose generated files and transcript
+# must equal, byte for byte, those of the Linux binary on the same input, and the live-console
+# suite (tests/windows_live), where tavix.exe runs on the console Wine makes of a pseudo-terminal.
 # Installs nothing (tools/install-dependencies.sh does).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,9 +26,12 @@ mkdir -p "$build"
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows >/dev/null
+cmake --build "$build/exe" --target tavix_console_driver >/dev/null
 cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DTAVIX_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$host" --target tavix >/dev/null
+cmake -S "$root/tests/windows_live" -B "$build/live" -G Ninja >/dev/null
+cmake --build "$build/live" >/dev/null
 
 # The first start makes the prefix; later runs reuse it.
 started=$SECONDS
@@ -84,4 +88,9 @@ if [[ ! -s "$scratch/windows/ezrom.mas" ]]; then
   echo "windows-test: the runs generated no master list" >&2
   failed=1
 fi
+
+# On a live console: keys typed into the terminal, the screen read back.
+TAVIX_WINE="$wine" TAVIX_EXE="$build/exe/tavix.exe" TAVIX_LINUX_BINARY="$host/tavix" \
+  TAVIX_CONSOLE_DRIVER="$build/exe/src/platform/tavix_console_driver.exe" \
+  "$build/live/tavix_live_console_tests" --gtest_brief=1 || failed=1
 exit $failed

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/windows_text_output.h"
+#include "platform/windows_virtual_terminal.h"
 
 namespace tavix {
 
@@ -36,6 +37,19 @@ DWORD RawInputMode(DWORD saved) {
   return ENABLE_EXTENDED_FLAGS | (saved & ENABLE_QUICK_EDIT_MODE);
 }
 
+// The colours the command prompt left in the cell under the cursor, without the bit that means
+// blinking on the PC (a bright background on the console).
+std::uint8_t AttributeUnderCursor(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  constexpr WORD kColourBits = 0x7F;
+  WORD attribute = 0;
+  DWORD read = 0;
+  if (!ReadConsoleOutputAttribute(output, &attribute, 1, info.dwCursorPosition, &read) ||
+      read != 1) {
+    attribute = info.wAttributes;
+  }
+  return static_cast<std::uint8_t>(attribute & kColourBits);
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole(HANDLE input, HANDLE output) : input_(input), output_(output) {
@@ -53,11 +67,9 @@ WindowsConsole::WindowsConsole(HANDLE input, HANDLE output) : input_(input), out
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(output_, &info)) {
       savedAttributes_ = info.wAttributes;
+      normalAttribute_ = AttributeUnderCursor(output_, info);
     }
-    // Line feeds only move down, as on the PC; the display sends the CRs itself.
-    virtualTerminal_ = SetConsoleMode(output_, savedOutputMode_ | ENABLE_PROCESSED_OUTPUT |
-                                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-                                                   DISABLE_NEWLINE_AUTO_RETURN) != 0;
+    virtualTerminal_ = SwitchToVirtualTerminal(output_, savedOutputMode_);
     lastSize_ = Size();
   }
   SetConsoleCtrlHandler(OnControlEvent, TRUE);

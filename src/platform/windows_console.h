@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/terminal_size.h"
@@ -9,7 +10,7 @@
 namespace tavix {
 
 // The process's console: keys arrive as raw key events (no line editing, no echo, Ctrl-C a key
-// like any other), output goes through virtual-terminal mode where the console has it, and
+// like any other), output goes through virtual-terminal mode where the console acts on it, and
 // Ctrl-Break (or a Ctrl-C sent from outside) becomes a flag and a signalled event through the
 // control handler. The saved modes come back on Restore. One per process: the control handler
 // reaches it, and a process has one console.
@@ -24,8 +25,11 @@ class WindowsConsole {
 
   bool InputIsConsole() const { return inputIsConsole_; }
   bool OutputIsConsole() const { return outputIsConsole_; }
-  // Whether the output console understands the escape sequences of a terminal.
+  // Whether the output console acts on the escape sequences of a terminal.
   bool VirtualTerminal() const { return virtualTerminal_; }
+  // The colours of the cell under the cursor at start, as a PC attribute without blinking; grey
+  // on black when the output is no console.
+  std::uint8_t NormalAttribute() const { return normalAttribute_; }
   HANDLE Input() const { return input_; }
   HANDLE Output() const { return output_; }
 
@@ -51,6 +55,7 @@ class WindowsConsole {
   DWORD savedInputMode_ = 0;
   DWORD savedOutputMode_ = 0;
   WORD savedAttributes_ = 0x07;
+  std::uint8_t normalAttribute_ = 0x07;
   TerminalSize lastSize_;
 };
 

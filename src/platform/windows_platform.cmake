@@ -11,6 +11,7 @@ add_library(tavix_platform_windows STATIC
   windows_platform.cpp
   windows_text_output.cpp
   windows_tone.cpp
+  windows_virtual_terminal.cpp
 )
 target_link_libraries(tavix_platform_windows PUBLIC tavix_platform)
 add_library(tavix_platform_system ALIAS tavix_platform_windows)
@@ -25,3 +26,10 @@ tavix_add_tests(tavix_windows_tests
     windows_tone_test.cpp
   LIBRARIES tavix_platform_windows
 )
+
+# Starts a program on the console it runs in and records the console's cells: the live-console
+# suite (tests/windows_live) reads tavix.exe's screen through it under Wine.
+if(BUILD_TESTING)
+  add_executable(tavix_console_driver ${PROJECT_SOURCE_DIR}/tests/windows_live/console_driver.cpp)
+  target_link_options(tavix_console_driver PRIVATE -municode)
+endif()

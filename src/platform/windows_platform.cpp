@@ -10,7 +10,7 @@ WindowsPlatform::WindowsPlatform()
       utf16_([this](std::wstring_view text) { WriteToConsole(windowsConsole_.Output(), text); }),
       display_(MakeDisplay()),
       keyboard_(windowsConsole_),
-      console_(*display_, keyboard_),
+      console_(*display_, keyboard_, windowsConsole_.NormalAttribute()),
       speaker_(windowsConsole_.OutputIsConsole() ? OutputWriter() : TerminalWriter{}),
       tone_(speaker_, *display_),
       platform_{console_, tone_, clock_, files_} {}
@@ -38,8 +38,9 @@ std::unique_ptr<Display> WindowsPlatform::MakeDisplay() {
   if (!windowsConsole_.VirtualTerminal()) {
     return std::make_unique<WindowsCellDisplay>(windowsConsole_.Output());
   }
-  return std::make_unique<TerminalDisplay>(OutputWriter(), windowsConsole_.Size(),
-                                           [this] { return windowsConsole_.TakeResize(); });
+  return std::make_unique<TerminalDisplay>(
+      OutputWriter(), windowsConsole_.Size(), [this] { return windowsConsole_.TakeResize(); },
+      windowsConsole_.NormalAttribute());
 }
 
 void WindowsPlatform::Finish(std::string_view report) {

@@ -40,6 +40,9 @@ void WindowsTone::Sound(std::uint16_t frequency) {
     bell_.StartTone(frequency);
     return;
   }
+  if (frequency_ == 0) {
+    ++tonesStarted_;
+  }
   frequency_ = frequency;
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { RunToneThread(); });
@@ -68,20 +71,30 @@ void WindowsTone::RunToneThread() {
       beepFailed_ = true;
       return;
     }
+    if (beepReturnsAtOnce_) {
+      AwaitNextTone(lock);
+    }
   }
 }
 
 bool WindowsTone::BeepSlice(std::uint16_t frequency, std::unique_lock<std::mutex>& lock) {
-  const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
   const auto beepFrequency = std::clamp<std::uint32_t>(frequency, kLowestBeep, kHighestBeep);
   lock.unlock();
+  const auto started = std::chrono::steady_clock::now();
   const bool sounded = beep_(beepFrequency, static_cast<std::uint32_t>(kSlice.count()));
+  const auto took = std::chrono::steady_clock::now() - started;
   lock.lock();
-  if (sounded) {
-    changed_.wait_until(lock, sliceEnd,
-                        [this, frequency] { return stopping_ || frequency_ != frequency; });
+  if (sounded && !beepTimed_) {
+    beepTimed_ = true;
+    // A Beep that sounds blocks for the whole slice; one that took less than half of it did not.
+    beepReturnsAtOnce_ = took < kSlice / 2;
   }
   return sounded;
+}
+
+void WindowsTone::AwaitNextTone(std::unique_lock<std::mutex>& lock) {
+  const std::uint64_t rung = tonesStarted_;
+  changed_.wait(lock, [this, rung] { return stopping_ || tonesStarted_ != rung; });
 }
 
 }  // namespace tavix

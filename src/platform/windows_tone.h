@@ -15,8 +15,10 @@ namespace tavix {
 
 // The speaker through Beep, which sounds for a given time and blocks meanwhile. A tone thread
 // beeps in short slices while a tone sounds, so StartTone and StopTone return at once, a Pause
-// runs while the tone sounds, and a new pitch starts with the next slice. Where Beep fails (no
-// sound device) the terminal bell takes over from the next tone on.
+// runs while the tone sounds, and a new pitch starts with the next slice. Where Beep returns at
+// once (it does where it only rings the console's bell, as under Wine), slices would ring a bell
+// each: the first slice tells, and from then on each tone beeps once. Where Beep fails (no sound
+// device) the terminal bell takes over from the next tone on.
 class WindowsTone : public Tone {
  public:
   // Sounds `frequency` Hz for `milliseconds`; false when it could not.
@@ -40,17 +42,20 @@ class WindowsTone : public Tone {
 
  private:
   void RunToneThread();
-  // Beeps one slice of `frequency`, then waits out the rest of the slice unless the pitch
-  // changes: Beep may also return at once (it does where it only rings a bell). False when Beep
-  // failed.
+  // Beeps one slice of `frequency`, the first one timed. False when Beep failed.
   bool BeepSlice(std::uint16_t frequency, std::unique_lock<std::mutex>& lock);
+  // Where Beep returns at once: waits until this tone ends and another one starts.
+  void AwaitNextTone(std::unique_lock<std::mutex>& lock);
 
   BeepFunction beep_;
   BellTone bell_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint16_t frequency_ = 0;  // 0 while silent
+  std::uint64_t tonesStarted_ = 0;
   bool beepFailed_ = false;
+  bool beepTimed_ = false;
+  bool beepReturnsAtOnce_ = false;
   bool stopping_ = false;
   std::thread thread_;  // started with the first tone
 };
