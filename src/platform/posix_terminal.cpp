@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/ending_signals.h"
+
 namespace tavix {
 
 namespace {
@@ -159,8 +161,9 @@ void NoteInterrupt(int) {
   terminalState.interrupted = 1;
 }
 
-constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
-                                  SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that would end the process but mean something else here: a break, a reader that went
+// away, a file grown past the size limit (the write then fails and the run reports it).
+constexpr int kHandledOtherwise[] = {SIGINT, SIGPIPE, SIGXFSZ};
 
 }  // namespace
 
@@ -196,7 +199,7 @@ void PosixTerminal::InstallHandlers() {
   const auto install = [this](int signalNumber, void (*handler)(int)) {
     previousActions_.emplace_back(signalNumber, SetDisposition(signalNumber, handler));
   };
-  for (const int signalNumber : kEndingSignals) {
+  for (const int signalNumber : EndingSignals(kHandledOtherwise)) {
     install(signalNumber, EndBySignal);
   }
   install(SIGTSTP, StopBySignal);
@@ -205,6 +208,8 @@ void PosixTerminal::InstallHandlers() {
   install(SIGINT, NoteInterrupt);
   // A reader that went away is a failed write, not the end of the process.
   install(SIGPIPE, SIG_IGN);
+  // A write past the file size limit fails with EFBIG, a disk write error at its guarded place.
+  install(SIGXFSZ, SIG_IGN);
 }
 
 TerminalSize PosixTerminal::Size() const {

@@ -33,6 +33,7 @@ class PtySession {
   void Send(std::string_view bytes);
   void Resize(int columns, int rows);
   void Signal(int signalNumber);
+  pid_t Pid() const { return child_; }
 
   // Reads output until `done` holds; false when the patience ran out first.
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
