@@ -48,6 +48,11 @@ termios RawInputModes(termios modes) {
   ClearFlag(modes.c_lflag, IEXTEN);  // Ctrl-V and Ctrl-O are keys too
   ClearFlag(modes.c_iflag, IXON);    // Ctrl-S and Ctrl-Q are keys, not flow control
   ClearFlag(modes.c_iflag, ICRNL);   // Enter stays 13, as the line editor expects
+  ClearFlag(modes.c_iflag, ISTRIP);  // typed text keeps its 8th bit: é is not C)
+  ClearFlag(modes.c_iflag, INPCK);   // a parity error is not ours to drop or mark
+  ClearFlag(modes.c_iflag, PARMRK);  // a 255 typed stays one byte, and no 255 0 marks appear
+  ClearFlag(modes.c_cflag, CSIZE);   // characters of 8 bits, however the terminal was set
+  modes.c_cflag |= CS8;
   modes.c_cc[VMIN] = 1;              // a read returns as soon as one byte is there
   modes.c_cc[VTIME] = 0;             // and waits for it without a timer: the keyboard times ESC
   return modes;
