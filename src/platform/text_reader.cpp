@@ -21,14 +21,15 @@ struct BlockCount {
 
 // A fixed length and no early exit, so that the compiler makes vector compares of it: the scan
 // over a large file's thousands of short lines then costs a few instructions per block.
+// Byte-wide sums (a block has at most 64 CRs) keep every lane of the vectors busy.
 BlockCount CountBlock(const char* block) {
-  unsigned carriageReturns = 0;
-  unsigned ctrlZs = 0;
+  std::uint8_t carriageReturns = 0;
+  std::uint8_t ctrlZ = 0;
   for (std::size_t i = 0; i < kBlock; ++i) {
-    carriageReturns += block[i] == kCarriageReturn ? 1U : 0U;
-    ctrlZs += block[i] == kCtrlZ ? 1U : 0U;
+    carriageReturns = static_cast<std::uint8_t>(carriageReturns + (block[i] == kCarriageReturn));
+    ctrlZ = static_cast<std::uint8_t>(ctrlZ | (block[i] == kCtrlZ));
   }
-  return BlockCount{carriageReturns, ctrlZs != 0};
+  return BlockCount{carriageReturns, ctrlZ != 0};
 }
 
 // The offset of the n-th CR (n from 1) in `bytes`, if it holds that many before any Ctrl-Z.
