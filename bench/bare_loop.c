@@ -1,11 +1,13 @@
-/* The file-system calls a 999-CD TAVIX run cannot do without, and nothing else: the yardstick
- * that bench/compare.sh times TAVIX against. Run it in a folder holding TAVIX.CFG and TAVIX.ADD,
+/* The file calls a 999-CD TAVIX run cannot do without, and nothing else: the yardstick that
+ * bench/measure.sh times TAVIX against. Run it in a folder holding TAVIX.CFG and TAVIX.ADD,
  * with the answers on standard input, like TAVIX itself.
  *
  * Per CD: one open-read-close of TAVIX.CFG (the reader re-scans its buffer, not the disk), one
- * console write for the prompt, and for each of the three generated files an append: open, the
- * end-of-file check (size, then the last 128 bytes for a Ctrl-Z), write, close, reopen and close.
+ * console write for the prompt, and for each of the three generated files an append: open, a
+ * type-and-mode statx, the last 128 bytes read for the Ctrl-Z check, write, close, and the
+ * verify step's reopen, statx and close.
  */
+#define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,10 +35,17 @@ static ssize_t ReadWhole(const char* name) {
   return got;
 }
 
+static void TypeAndMode(int fd, const char* name, struct statx* status) {
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MODE | STATX_SIZE, status) != 0)
+    Fail(name);
+}
+
 static void OpenAndClose(const char* name) {
+  struct statx status;
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     Fail(name);
+  TypeAndMode(fd, name, &status);
   close(fd);
 }
 
@@ -50,12 +59,14 @@ static void Create(const char* name, const char* text) {
 
 static void Append(const char* name, const char* text) {
   char tail[kCtrlZWindow];
-  struct stat status;
+  struct statx status;
   int fd = open(name, O_RDWR | O_APPEND | O_CLOEXEC);
-  if (fd < 0 || fstat(fd, &status) != 0)
+  if (fd < 0)
     Fail(name);
-  off_t start = status.st_size > kCtrlZWindow ? status.st_size - kCtrlZWindow : 0;
-  if (pread(fd, tail, (size_t)(status.st_size - start), start) < 0)
+  TypeAndMode(fd, name, &status);
+  off_t size = (off_t)status.stx_size;
+  off_t start = size > kCtrlZWindow ? size - kCtrlZWindow : 0;
+  if (pread(fd, tail, (size_t)(size - start), start) < 0)
     Fail(name);
   if (write(fd, text, strlen(text)) < 0)
     Fail(name);

@@ -1,6 +1,5 @@
 #include "platform/alsa_tone.h"
 
-#include <alsa/asoundlib.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/alsa_library.h"
 #include "platform/square_wave.h"
 
 namespace tavix {
@@ -55,22 +55,22 @@ void IgnoreLibraryMessage(const char* /*file*/, int /*line*/, const char* /*func
 
 // The card starts as soon as the lead is in, not when its whole buffer is full, as
 // snd_pcm_set_params would have it.
-bool StartAfterTheLead(snd_pcm_t* pcm) {
+bool StartAfterTheLead(const AlsaLibrary& alsa, snd_pcm_t* pcm) {
   snd_pcm_sw_params_t* software = nullptr;
-  if (snd_pcm_sw_params_malloc(&software) < 0) {
+  if (alsa.swParamsMalloc(&software) < 0) {
     return false;
   }
-  const bool set = snd_pcm_sw_params_current(pcm, software) == 0 &&
-                   snd_pcm_sw_params_set_start_threshold(pcm, software, FramesIn(kLead)) == 0 &&
-                   snd_pcm_sw_params(pcm, software) == 0;
-  snd_pcm_sw_params_free(software);
+  const bool set = alsa.swParamsCurrent(pcm, software) == 0 &&
+                   alsa.swParamsSetStartThreshold(pcm, software, FramesIn(kLead)) == 0 &&
+                   alsa.swParams(pcm, software) == 0;
+  alsa.swParamsFree(software);
   return set;
 }
 
-bool SetUp(snd_pcm_t* pcm) {
-  return snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                            AlsaTone::kSampleRate, 1, kCardBufferMicroseconds) == 0 &&
-         StartAfterTheLead(pcm);
+bool SetUp(const AlsaLibrary& alsa, snd_pcm_t* pcm) {
+  return alsa.setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                        AlsaTone::kSampleRate, 1, kCardBufferMicroseconds) == 0 &&
+         StartAfterTheLead(alsa, pcm);
 }
 
 // Signals stay with the main thread, whose blocked key read they must wake; faults of the
@@ -96,9 +96,10 @@ std::thread StartWithSignalsBlocked(std::function<void()> body) {
 // of the wave belongs to the moment `start` + n / rate, and reaches the card kLead later.
 class ToneStream {
  public:
-  ToneStream(snd_pcm_t* pcm, SteadyClock::time_point start, std::uint16_t frequency)
-      : pcm_(pcm), start_(start), frequency_(frequency) {
-    snd_pcm_prepare(pcm_);  // after the last tone's play-out the card must be made ready again
+  ToneStream(const AlsaLibrary& alsa, snd_pcm_t* pcm, SteadyClock::time_point start,
+             std::uint16_t frequency)
+      : alsa_(alsa), pcm_(pcm), start_(start), frequency_(frequency) {
+    alsa_.prepare(pcm_);  // after the last tone's play-out the card must be made ready again
     AppendSilence(FramesIn(kLead));
     WritePending();
   }
@@ -123,7 +124,7 @@ class ToneStream {
   void WritePending() {
     bool restarted = false;
     while (!pending_.empty() && !broken_) {
-      const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pending_.data(), pending_.size());
+      const snd_pcm_sframes_t written = alsa_.writei(pcm_, pending_.data(), pending_.size());
       if (written > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + written);
         continue;
@@ -131,7 +132,7 @@ class ToneStream {
       if ((written == -EPIPE || written == -ESTRPIPE) && !restarted) {
         // An underrun (or a suspend) emptied the card: start it again with a lead.
         restarted = true;
-        broken_ = snd_pcm_prepare(pcm_) < 0;
+        broken_ = alsa_.prepare(pcm_) < 0;
         pending_.insert(pending_.begin(), FramesIn(kLead), 0);
         continue;
       }
@@ -160,18 +161,19 @@ class ToneStream {
       WritePending();
     }
     // Non-blocking, the drain only starts; the card's state tells when it is done.
-    if (!broken_ && snd_pcm_drain(pcm_) == -EAGAIN) {
-      while (snd_pcm_avail_update(pcm_) >= 0 && snd_pcm_state(pcm_) == SND_PCM_STATE_DRAINING &&
+    if (!broken_ && alsa_.drain(pcm_) == -EAGAIN) {
+      while (alsa_.availUpdate(pcm_) >= 0 && alsa_.state(pcm_) == SND_PCM_STATE_DRAINING &&
              SteadyClock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(1));
       }
     }
-    snd_pcm_drop(pcm_);
+    alsa_.drop(pcm_);
   }
 
  private:
   void AppendSilence(snd_pcm_uframes_t frames) { pending_.insert(pending_.end(), frames, 0); }
 
+  const AlsaLibrary& alsa_;
   snd_pcm_t* const pcm_;
   const SteadyClock::time_point start_;
   std::uint16_t frequency_;
@@ -186,10 +188,10 @@ class ToneStream {
 // The device and the thread that writes to it while a tone sounds.
 class AlsaTone::Writer {
  public:
-  explicit Writer(snd_pcm_t* pcm) : pcm_(pcm) {}
+  Writer(const AlsaLibrary& alsa, snd_pcm_t* pcm) : alsa_(alsa), pcm_(pcm) {}
   ~Writer() {
     EndTone();
-    snd_pcm_close(pcm_);
+    alsa_.close(pcm_);
   }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -227,7 +229,7 @@ class AlsaTone::Writer {
   // The writer thread. It reads the clock under the same lock as the callers do, so a change it
   // has not seen yet lies after the moment it renders up to.
   void Play(SteadyClock::time_point start, std::uint16_t frequency) {
-    ToneStream stream(pcm_, start, frequency);
+    ToneStream stream(alsa_, pcm_, start, frequency);
     while (true) {
       std::vector<PitchChange> changes;
       SteadyClock::time_point now;
@@ -251,6 +253,7 @@ class AlsaTone::Writer {
     }
   }
 
+  const AlsaLibrary alsa_;
   snd_pcm_t* const pcm_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -260,17 +263,21 @@ class AlsaTone::Writer {
 };
 
 std::unique_ptr<AlsaTone> AlsaTone::Open(std::string_view deviceName) {
-  snd_lib_error_set_handler(IgnoreLibraryMessage);
+  const std::optional<AlsaLibrary> alsa = AlsaLibrary::Load();
+  if (!alsa) {
+    return nullptr;
+  }
+  alsa->libErrorSetHandler(IgnoreLibraryMessage);
   const std::string name(deviceName);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (alsa->open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return nullptr;
   }
-  if (!SetUp(pcm)) {
-    snd_pcm_close(pcm);
+  if (!SetUp(*alsa, pcm)) {
+    alsa->close(pcm);
     return nullptr;
   }
-  return std::unique_ptr<AlsaTone>(new AlsaTone(std::make_unique<Writer>(pcm)));
+  return std::unique_ptr<AlsaTone>(new AlsaTone(std::make_unique<Writer>(*alsa, pcm)));
 }
 
 AlsaTone::AlsaTone(std::unique_ptr<Writer> writer) : writer_(std::move(writer)) {}

@@ -25,9 +25,22 @@ IoError LastError(Transfer transfer = Transfer::kNone) {
   return ErrorNumberFor(errno, transfer);
 }
 
+// Makes the call again while a signal interrupts it, giving `onInterrupted` its turn each time.
+template <typename Call>
+auto Uninterrupted(const PosixFileSystem::Interruption& onInterrupted, Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) {
+      return result;
+    }
+    onInterrupted();
+  }
+}
+
 class PosixTextFile : public BufferedTextFile {
  public:
-  explicit PosixTextFile(int fd) : fd_(fd) {}
+  PosixTextFile(int fd, const PosixFileSystem::Interruption& onInterrupted)
+      : fd_(fd), onInterrupted_(onInterrupted) {}
   ~PosixTextFile() override {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -36,10 +49,8 @@ class PosixTextFile : public BufferedTextFile {
 
   IoError Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) {
-        continue;
-      }
+      const ssize_t written =
+          Uninterrupted(onInterrupted_, [&] { return ::write(fd_, bytes.data(), bytes.size()); });
       if (written < 0) {
         return LastError(Transfer::kWrite);
       }
@@ -54,21 +65,25 @@ class PosixTextFile : public BufferedTextFile {
   IoError Close() override {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? io_error::kNone : LastError(Transfer::kWrite);
+    if (::close(fd) == 0) {
+      return io_error::kNone;
+    }
+    if (errno == EINTR) {
+      onInterrupted_();
+      return io_error::kNone;  // the descriptor is released all the same, and must not be again
+    }
+    return LastError(Transfer::kWrite);
   }
 
  private:
   IoError Read(std::span<char> into, std::size_t& got) override {
-    for (;;) {
-      const ssize_t count = ::read(fd_, into.data(), into.size());
-      if (count >= 0) {
-        got = static_cast<std::size_t>(count);
-        return io_error::kNone;
-      }
-      if (errno != EINTR) {
-        return LastError(Transfer::kRead);
-      }
+    const ssize_t count =
+        Uninterrupted(onInterrupted_, [&] { return ::read(fd_, into.data(), into.size()); });
+    if (count < 0) {
+      return LastError(Transfer::kRead);
     }
+    got = static_cast<std::size_t>(count);
+    return io_error::kNone;
   }
 
   IoError SeekToStart() override {
@@ -76,61 +91,71 @@ class PosixTextFile : public BufferedTextFile {
   }
 
   int fd_;
+  const PosixFileSystem::Interruption& onInterrupted_;
 };
-
-OpenedFile Opened(int fd) {
-  return OpenedFile{io_error::kNone, std::make_unique<PosixTextFile>(fd)};
-}
 
 OpenedFile Failed(IoError error) {
   return OpenedFile{error, nullptr};
 }
 
+// Type, mode and size only: a status that asks for the timestamps makes the kernel stamp the
+// next write finely, which dirties the inode on every append.
+constexpr unsigned kTypeAndMode = STATX_TYPE | STATX_MODE;
+
+bool StatusOf(int fd, struct statx& status) {
+  return ::statx(fd, "", AT_EMPTY_PATH, kTypeAndMode | STATX_SIZE, &status) == 0;
+}
+
+// Follows symbolic links, as the open does.
+bool StatusByName(const std::string& name, struct statx& status) {
+  return ::statx(AT_FDCWD, name.c_str(), 0, kTypeAndMode, &status) == 0;
+}
+
 // DOS has read-only files and no unreadable ones; here a file whose permission bits allow nobody
-// to write (or to read) counts as such for every user, root included, and a directory is never a
-// file.
-IoError RefusalFor(const std::string& name, mode_t neededBits) {
-  struct stat status {};
-  if (::stat(name.c_str(), &status) != 0) {
-    return io_error::kNone;  // let the open itself report it
-  }
-  if (S_ISDIR(status.st_mode)) {
+// to write (or to read) counts as such for every user, root included. A directory is never a
+// file, and neither is a FIFO or a socket, whose opening or reading could wait for ever.
+IoError RefusalFor(mode_t mode, mode_t neededBits) {
+  if (S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode)) {
     return io_error::kAccessDenied;
   }
-  if (S_ISREG(status.st_mode) && (status.st_mode & neededBits) == 0) {
+  if (S_ISREG(mode) && neededBits != 0 && (mode & neededBits) == 0) {
     return io_error::kAccessDenied;
   }
   return io_error::kNone;
 }
 
-// The descriptor, or -1 with `error` set.
-int OpenDescriptor(const std::string& name, int flags, mode_t neededBits, IoError& error) {
-  error = RefusalFor(name, neededBits);
-  if (error != io_error::kNone) {
-    return -1;
+// Why an open failed. A socket cannot be opened, and a FIFO without a reader cannot be opened
+// for writing without waiting: both fail with ENXIO, and are refused like a directory.
+IoError OpenFailure(const std::string& name) {
+  const int openErrno = errno;
+  struct statx status {};
+  if (openErrno == ENXIO && StatusByName(name, status) &&
+      (S_ISFIFO(status.stx_mode) || S_ISSOCK(status.stx_mode))) {
+    return io_error::kAccessDenied;
   }
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) {
-    error = LastError();
-  }
-  return fd;
+  return ErrorNumberFor(openErrno);
 }
 
-OpenedFile OpenWithFlags(const std::string& name, int flags, mode_t neededBits) {
-  IoError error = io_error::kNone;
-  const int fd = OpenDescriptor(name, flags, neededBits, error);
-  return fd < 0 ? Failed(error) : Opened(fd);
+// A device waits as the device does: only a FIFO's open had to be kept from blocking. A regular
+// file ignores the flag, so it is left there.
+IoError BlockAgain(int fd, mode_t mode) {
+  if (S_ISREG(mode)) {
+    return io_error::kNone;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? io_error::kNone
+                                                                      : LastError();
 }
 
 // A Ctrl-Z among the last 128 bytes marks the end of a DOS text file; appending starts there.
-IoError CutAtCtrlZ(int fd, const struct stat& status) {
-  if (!S_ISREG(status.st_mode) || status.st_size == 0) {
+IoError CutAtCtrlZ(int fd, const struct statx& status) {
+  const auto size = static_cast<off_t>(status.stx_size);
+  if (!S_ISREG(status.stx_mode) || size == 0) {
     return io_error::kNone;
   }
-  const off_t start = std::max<off_t>(0, status.st_size - kCtrlZWindow);
+  const off_t start = std::max<off_t>(0, size - kCtrlZWindow);
   std::array<char, kCtrlZWindow> tail{};
-  const ssize_t count =
-      ::pread(fd, tail.data(), static_cast<std::size_t>(status.st_size - start), start);
+  const ssize_t count = ::pread(fd, tail.data(), static_cast<std::size_t>(size - start), start);
   if (count < 0) {
     return LastError(Transfer::kRead);
   }
@@ -142,44 +167,71 @@ IoError CutAtCtrlZ(int fd, const struct stat& status) {
   return io_error::kNone;
 }
 
-// Opening for appending changes nothing, so the read-only test can look at the open file: the
-// one fstat serves it and the Ctrl-Z cut, where a test by name first would cost a call per CD
-// and file. A directory is refused by the open itself (EISDIR).
-IoError PrepareAppend(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    return LastError();
-  }
-  if (S_ISREG(status.st_mode) && (status.st_mode & kAnyWrite) == 0) {
-    return io_error::kAccessDenied;
-  }
-  return CutAtCtrlZ(fd, status);
-}
-
 }  // namespace
 
-OpenedFile PosixFileSystem::OpenForReading(const std::string& name) {
-  return OpenWithFlags(name, O_RDONLY, kAnyRead);
+PosixFileSystem::PosixFileSystem(Interruption onInterrupted)
+    : onInterrupted_(std::move(onInterrupted)) {}
+
+// Never waits: a FIFO opened for reading would wait for a writer.
+int PosixFileSystem::Open(const std::string& name, int flags) {
+  return Uninterrupted(onInterrupted_, [&] {
+    return ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+  });
 }
 
-OpenedFile PosixFileSystem::Create(const std::string& name) {
-  return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC, kAnyWrite);
-}
-
-OpenedFile PosixFileSystem::CreateNew(const std::string& name) {
-  return OpenWithFlags(name, O_WRONLY | O_CREAT | O_EXCL, kAnyWrite);
-}
-
-OpenedFile PosixFileSystem::OpenForAppending(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+// The open file, once its type and mode allow what it was opened for (no bits asked of a file
+// just created); otherwise it is closed again. The one status call serves the type, the mode and
+// the Ctrl-Z cut.
+OpenedFile PosixFileSystem::Admit(const std::string& name, int fd, const Admission& admission) {
   if (fd < 0) {
-    return Failed(LastError());
+    return Failed(OpenFailure(name));
   }
-  if (IoError error = PrepareAppend(fd); error != io_error::kNone) {
+  struct statx status {};
+  IoError error =
+      StatusOf(fd, status) ? RefusalFor(status.stx_mode, admission.neededBits) : LastError();
+  if (error == io_error::kNone) {
+    error = BlockAgain(fd, status.stx_mode);
+  }
+  if (error == io_error::kNone && admission.appending) {
+    error = CutAtCtrlZ(fd, status);
+  }
+  if (error != io_error::kNone) {
     ::close(fd);
     return Failed(error);
   }
   return Opened(fd);
+}
+
+OpenedFile PosixFileSystem::Opened(int fd) const {
+  return OpenedFile{io_error::kNone, std::make_unique<PosixTextFile>(fd, onInterrupted_)};
+}
+
+OpenedFile PosixFileSystem::OpenForReading(const std::string& name) {
+  return Admit(name, Open(name, O_RDONLY), {.neededBits = kAnyRead});
+}
+
+// Truncating cannot wait for the open to show what the file is: a read-only file must stay
+// whole, so its mode is asked by name first.
+OpenedFile PosixFileSystem::Create(const std::string& name) {
+  struct statx status {};
+  if (StatusByName(name, status)) {
+    if (IoError error = RefusalFor(status.stx_mode, kAnyWrite); error != io_error::kNone) {
+      return Failed(error);
+    }
+  }
+  return Admit(name, Open(name, O_WRONLY | O_CREAT | O_TRUNC), {});
+}
+
+// Whatever exists under the name, the open refuses (EEXIST); what it makes is a regular file.
+OpenedFile PosixFileSystem::CreateNew(const std::string& name) {
+  const int fd = Open(name, O_WRONLY | O_CREAT | O_EXCL);
+  return fd < 0 ? Failed(OpenFailure(name)) : Opened(fd);
+}
+
+// Opening for appending changes nothing, so the read-only test can look at the open file. A
+// directory is refused by the open itself (EISDIR).
+OpenedFile PosixFileSystem::OpenForAppending(const std::string& name) {
+  return Admit(name, Open(name, O_RDWR | O_APPEND), {.neededBits = kAnyWrite, .appending = true});
 }
 
 }  // namespace tavix

@@ -139,6 +139,22 @@ TEST_F(PosixFiles, FailuresGiveTheErrorNumbers) {
   EXPECT_EQ(AppendLine("full.txt", "x\r\n"), 101);
 }
 
+// No open waits for a FIFO's other end; devices keep working as devices, and wait as they do.
+TEST_F(PosixFiles, AFifoIsRefusedWithoutWaitingAndADeviceStaysOne) {
+  ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+  std::filesystem::create_symlink("/dev/null", "null.txt");
+
+  EXPECT_EQ(files.OpenForReading("fifo").error, 5);
+  EXPECT_EQ(files.Create("fifo").error, 5);
+  EXPECT_EQ(files.OpenForAppending("fifo").error, 5);
+  EXPECT_EQ(ReadLines("null.txt", 2), (std::vector<std::string>{"", ""}));
+  OpenedFile null = files.OpenForReading("null.txt");
+  ASSERT_EQ(null.error, 0);
+  bool atEnd = false;
+  EXPECT_EQ(null.file->AtEnd(atEnd), 0);
+  EXPECT_TRUE(atEnd);
+}
+
 TEST_F(PosixFiles, CreateTruncatesAndCreateNewOnlyMakesNewFiles) {
   ScratchDirectory::WriteFile("x.txt", "old contents");
   OpenedFile created = files.Create("x.txt");

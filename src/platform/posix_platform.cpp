@@ -83,6 +83,9 @@ PosixPlatform::PosixPlatform()
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),
       tone_(speaker_, *display_),
+      // A SIGINT that cuts into a file operation is a break like any other: the break check that
+      // follows every console write acts on it, even when the write is empty.
+      files_([this] { console_.ConsoleWrite({}); }),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
 }

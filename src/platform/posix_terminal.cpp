@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/ending_signals.h"
+
 namespace tavix {
 
 namespace {
@@ -48,6 +50,11 @@ termios RawInputModes(termios modes) {
   ClearFlag(modes.c_lflag, IEXTEN);  // Ctrl-V and Ctrl-O are keys too
   ClearFlag(modes.c_iflag, IXON);    // Ctrl-S and Ctrl-Q are keys, not flow control
   ClearFlag(modes.c_iflag, ICRNL);   // Enter stays 13, as the line editor expects
+  ClearFlag(modes.c_iflag, ISTRIP);  // typed text keeps its 8th bit: é is not C)
+  ClearFlag(modes.c_iflag, INPCK);   // a parity error is not ours to drop or mark
+  ClearFlag(modes.c_iflag, PARMRK);  // a 255 typed stays one byte, and no 255 0 marks appear
+  ClearFlag(modes.c_cflag, CSIZE);   // characters of 8 bits, however the terminal was set
+  modes.c_cflag |= CS8;
   modes.c_cc[VMIN] = 1;              // a read returns as soon as one byte is there
   modes.c_cc[VTIME] = 0;             // and waits for it without a timer: the keyboard times ESC
   return modes;
@@ -163,8 +170,9 @@ void NoteInterrupt(int) {
   terminalState.interrupted = 1;
 }
 
-constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
-                                  SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that would end the process but mean something else here: a break, a reader that went
+// away, a file grown past the size limit (the write then fails and the run reports it).
+constexpr int kHandledOtherwise[] = {SIGINT, SIGPIPE, SIGXFSZ};
 
 }  // namespace
 
@@ -201,7 +209,7 @@ void PosixTerminal::InstallHandlers() {
   const auto install = [this](int signalNumber, void (*handler)(int)) {
     previousActions_.emplace_back(signalNumber, SetDisposition(signalNumber, handler));
   };
-  for (const int signalNumber : kEndingSignals) {
+  for (const int signalNumber : EndingSignals(kHandledOtherwise)) {
     install(signalNumber, EndBySignal);
   }
   install(SIGTSTP, StopBySignal);
@@ -210,6 +218,8 @@ void PosixTerminal::InstallHandlers() {
   install(SIGINT, NoteInterrupt);
   // A reader that went away is a failed write, not the end of the process.
   install(SIGPIPE, SIG_IGN);
+  // A write past the file size limit fails with EFBIG, a disk write error at its guarded place.
+  install(SIGXFSZ, SIG_IGN);
 }
 
 TerminalSize PosixTerminal::Size() const {

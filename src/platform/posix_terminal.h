@@ -11,7 +11,7 @@
 namespace tavix {
 
 // The process's terminal: keys arrive one at a time and unechoed, line feeds only move down,
-// and whatever way the process leaves (normal end, a crash, a kill, a hang-up, a stop) the
+// and whatever way the process leaves (normal end, any signal that ends it, a stop) the
 // terminal gets its own settings back. It also turns the signals that concern the console into
 // flags: SIGWINCH and SIGCONT into a pending resize, SIGINT into a break. One per process: the
 // signal handlers reach it, and a process has one terminal.

@@ -12,37 +12,48 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = 26;
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7F;
+constexpr std::size_t kBlock = 64;
 
-// The number of bytes of the word equal to `byte`, eight at a time (exact for every byte value).
-int CountInWord(std::uint64_t word, char byte) {
-  const std::uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
-  const std::uint64_t zeroBytes = ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
-  // One bit per matching byte, at bit 7 of it: summing the bytes counts them without a
-  // population count instruction the target may lack.
-  return static_cast<int>(((zeroBytes >> 7) * kEveryByte) >> 56);
+struct BlockCount {
+  std::size_t carriageReturns = 0;
+  bool ctrlZ = false;
+};
+
+// A fixed length and no early exit, so that the compiler makes vector compares of it: the scan
+// over a large file's thousands of short lines then costs a few instructions per block.
+// Byte-wide sums (a block has at most 64 CRs) keep every lane of the vectors busy.
+BlockCount CountBlock(const char* block) {
+  std::uint8_t carriageReturns = 0;
+  std::uint8_t ctrlZ = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    carriageReturns = static_cast<std::uint8_t>(carriageReturns + (block[i] == kCarriageReturn));
+    ctrlZ = static_cast<std::uint8_t>(ctrlZ | (block[i] == kCtrlZ));
+  }
+  return BlockCount{carriageReturns, ctrlZ != 0};
 }
 
-// The offset of the n-th CR (n from 1) in `bytes`, if it holds that many. Counting whole words
-// keeps the scan over a large file's thousands of short lines cheap.
+// The offset of the n-th CR (n from 1) in `bytes`, if it holds that many before any Ctrl-Z.
 std::optional<std::size_t> FindNthCarriageReturn(std::span<const char> bytes, std::size_t n) {
   std::size_t offset = 0;
-  for (; offset + sizeof(std::uint64_t) <= bytes.size(); offset += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + offset, sizeof word);
-    const auto count = static_cast<std::size_t>(CountInWord(word, kCarriageReturn));
-    if (count >= n) {
+  for (; offset + kBlock <= bytes.size(); offset += kBlock) {
+    const BlockCount block = CountBlock(bytes.data() + offset);
+    if (block.ctrlZ || block.carriageReturns >= n) {
       break;
     }
-    n -= count;
+    n -= block.carriageReturns;
   }
-  for (; offset < bytes.size(); ++offset) {
+  for (; offset < bytes.size() && bytes[offset] != kCtrlZ; ++offset) {
     if (bytes[offset] == kCarriageReturn && --n == 0) {
       return offset;
     }
   }
   return std::nullopt;
+}
+
+// The offset of the first `byte` in data[from, to), or `to`.
+std::size_t Find(const char* data, std::size_t from, std::size_t to, char byte) {
+  const void* found = std::memchr(data + from, byte, to - from);
+  return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 }  // namespace
 
@@ -71,20 +82,14 @@ IoError TextReader::Peek(bool& available) {
   bufferHoldsStart_ = bufferHoldsStart_ && length_ == 0;
   length_ = got;
   position_ = 0;
-  const void* ctrlZ = std::memchr(buffer_.get(), kCtrlZ, got);
-  ctrlZ_ = ctrlZ == nullptr
-               ? got
-               : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.get());
   available = true;
   return io_error::kNone;
 }
 
+// A Ctrl-Z matters only where the reading gets to, so it is looked for in this line alone.
 std::size_t TextReader::NextStop() const {
-  const std::size_t limit = std::max(position_, std::min(length_, ctrlZ_));
-  const void* found = std::memchr(buffer_.get() + position_, kCarriageReturn, limit - position_);
-  return found == nullptr
-             ? limit
-             : static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+  const std::size_t carriageReturn = Find(buffer_.get(), position_, length_, kCarriageReturn);
+  return Find(buffer_.get(), position_, carriageReturn, kCtrlZ);
 }
 
 IoError TextReader::PassLine(std::size_t maxLength, std::string* line) {
@@ -158,12 +163,11 @@ IoError TextReader::SkipLines(std::size_t count) {
 
 void TextReader::SkipBufferedLines(std::size_t& left) {
   const char* data = buffer_.get();
-  const std::size_t limit = std::min(length_, ctrlZ_);
-  if (left == 0 || position_ >= limit) {
+  if (left == 0 || position_ >= length_) {
     return;
   }
   const std::optional<std::size_t> last =
-      FindNthCarriageReturn(std::span<const char>(data + position_, limit - position_), left);
+      FindNthCarriageReturn(std::span<const char>(data + position_, length_ - position_), left);
   if (last && position_ + *last + 1 < length_) {
     const std::size_t next = position_ + *last + 1;
     position_ = next + (data[next] == kLineFeed ? 1 : 0);
@@ -173,14 +177,11 @@ void TextReader::SkipBufferedLines(std::size_t& left) {
   }
   // Fewer lines than asked, or the last one at the buffer's edge: line by line, as far as safe.
   std::size_t passed = 0;
-  while (passed < left && position_ < limit) {
-    const void* found = std::memchr(data + position_, kCarriageReturn, limit - position_);
-    const std::size_t cr = found == nullptr
-                               ? length_
-                               : static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    // The last line before a Ctrl-Z, a line that goes on in the next chunk and a line end at the
+  while (passed < left && position_ < length_) {
+    const std::size_t cr = Find(data, position_, length_, kCarriageReturn);
+    // A line that holds a Ctrl-Z, a line that goes on in the next chunk and a line end at the
     // buffer's last byte (an LF may follow in the next chunk) are left to PassLine.
-    if (cr + 1 >= length_) {
+    if (cr + 1 >= length_ || Find(data, position_, cr, kCtrlZ) != cr) {
       break;
     }
     position_ = cr + 1 + (data[cr + 1] == kLineFeed ? 1 : 0);
@@ -213,7 +214,6 @@ IoError TextReader::Rewind() {
     return io_error::kNone;
   }
   length_ = 0;
-  ctrlZ_ = 0;
   bufferHoldsStart_ = true;
   physicalEnd_ = false;
   furthest_ = Mark{};

@@ -57,7 +57,6 @@ class TextReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t length_ = 0;
   std::size_t position_ = 0;
-  std::size_t ctrlZ_ = 0;         // the first Ctrl-Z in the buffer, or its length
   bool bufferHoldsStart_ = true;  // the buffer begins at the first byte of the file
   bool physicalEnd_ = false;      // the source has nothing after the buffer
   // While the buffer holds the start: the number of the line at position_, and the furthest

@@ -52,6 +52,15 @@ std::string SkipToNth(TextReader& reader, std::size_t n, std::size_t maxLength) 
   return line;
 }
 
+// Lines of 1 to 7 characters with CR LF ends.
+std::string ManyLines(std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) {
+    bytes += std::string(1 + i % 7, static_cast<char>('a' + i % 26)) + "\r\n";
+  }
+  return bytes;
+}
+
 // Skipping must pass exactly the lines that reading would, whatever the line ends, Ctrl-Z and
 // chunk edges; lines are visited in an order that jumps forwards and back after rewinds.
 TEST(TextReaderTest, SkippingLinesLandsWhereReadingThemWould) {
@@ -67,9 +76,17 @@ TEST(TextReaderTest, SkippingLinesLandsWhereReadingThemWould) {
       "\r\n\r\n\r\r\n\n\r",  // empty lines of every kind
       "long line of many words\r\nx\r\n\r\nthe last one without an end",
       "abcdefg\r\nabcdefgh\r\nabcdefghi\r\n\x1a",
+      // Longer than the blocks lines are counted in: line ends split across a block's edge,
+      // a Ctrl-Z deep inside, an LF after a CR at the start of a block.
+      ManyLines(40),
+      std::string(63, 'x') + "\r\n" + ManyLines(30),
+      std::string(64, 'x') + "\r\n" + std::string(62, 'y') + "\r\n\n" + ManyLines(20),
+      ManyLines(25) + "\x1a" + ManyLines(25),
+      ManyLines(12) + "no end" + std::string(100, 'z') + "\x1a\r\n" + ManyLines(5),
   };
-  const std::vector<std::size_t> bufferSizes = {1, 2, 3, 7, 8, 9, 64 * 1024};
-  const std::vector<std::size_t> order = {3, 0, 5, 1, 2, 9, 4, 12, 7, 6, 8, 11, 10};
+  const std::vector<std::size_t> bufferSizes = {1, 2, 3, 7, 8, 9, 64, 100, 64 * 1024};
+  const std::vector<std::size_t> order = {3,  0, 5,  1,  2,  9,  4,  12, 7, 6,
+                                          30, 8, 11, 10, 44, 26, 25, 70, 24};
   for (const std::string& bytes : files) {
     for (std::size_t bufferSize : bufferSizes) {
       MemorySource slowSource(bytes);

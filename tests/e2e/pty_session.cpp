@@ -18,7 +18,23 @@ namespace tavix {
 
 namespace {
 
-termios CookedModes() {
+// The modes as a pseudo-terminal keeps them: the kernel fixes some of its own (8 data bits, no
+// parity), whatever was asked.
+termios AsAPtyKeepsThem(const termios& modes) {
+  int master = -1;
+  int slave = -1;
+  termios kept = modes;
+  if (openpty(&master, &slave, nullptr, &modes, nullptr) == 0) {
+    tcgetattr(slave, &kept);
+    close(slave);
+    close(master);
+  }
+  return kept;
+}
+
+}  // namespace
+
+termios PtySession::CookedModes() {
   termios modes{};
   modes.c_iflag = ICRNL | IXON | BRKINT | IMAXBEL | IUTF8;
   modes.c_oflag = OPOST | ONLCR;
@@ -38,8 +54,6 @@ termios CookedModes() {
   return modes;
 }
 
-}  // namespace
-
 std::string PtySession::Binary() {
   const char* binary = std::getenv("TAVIX_BINARY");
   if (binary == nullptr) {
@@ -49,10 +63,10 @@ std::string PtySession::Binary() {
 }
 
 PtySession::PtySession(const std::filesystem::path& workingDirectory,
-                       std::vector<std::string> arguments, int columns, int rows)
-    : screen_(columns, rows) {
+                       std::vector<std::string> arguments, int columns, int rows,
+                       const termios& modes)
+    : screen_(columns, rows), modesAtStart_(AsAPtyKeepsThem(modes)) {
   const std::string binary = Binary();
-  modesAtStart_ = CookedModes();
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -188,8 +202,8 @@ termios PtySession::Modes() const {
 }
 
 bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
 }  // namespace tavix

@@ -22,17 +22,20 @@ class PtySession {
   static constexpr std::chrono::milliseconds kPatience{8000};
 
   PtySession(const std::filesystem::path& workingDirectory, std::vector<std::string> arguments,
-             int columns = 80, int rows = 25);
+             int columns = 80, int rows = 25, const termios& modes = CookedModes());
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // A shell's usual terminal: line editing, echo, signal keys, CR turned into LF.
+  static termios CookedModes();
   // The binary under test, from the TAVIX_BINARY environment variable.
   static std::string Binary();
 
   void Send(std::string_view bytes);
   void Resize(int columns, int rows);
   void Signal(int signalNumber);
+  pid_t Pid() const { return child_; }
 
   // Reads output until `done` holds; false when the patience ran out first.
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
