@@ -64,14 +64,17 @@ void WindowsCellDisplay::Show(const ScreenBuffer& screen) {
   }
   const SHORT left = info.srWindow.Left;
   const SHORT top = info.srWindow.Top;
-  // The console clips the region to its buffer; the columns and rows beyond stay unpainted.
-  SMALL_RECT region{left, top, static_cast<SHORT>(left + ScreenBuffer::kColumns - 1),
-                    static_cast<SHORT>(top + ScreenBuffer::kRows - 1)};
+  viewport_.Resize(TerminalSize{info.srWindow.Right - left + 1, info.srWindow.Bottom - top + 1});
+  viewport_.Follow(screen.CursorColumn(), screen.CursorRow());
+  SMALL_RECT region{left, top, static_cast<SHORT>(left + viewport_.Columns() - 1),
+                    static_cast<SHORT>(top + viewport_.Rows() - 1)};
   const auto cells = ConsoleCells(screen);
-  WriteConsoleOutputW(output_, cells.data(), COORD{ScreenBuffer::kColumns, ScreenBuffer::kRows},
-                      COORD{0, 0}, &region);
-  const COORD cursor{static_cast<SHORT>(left + screen.CursorColumn() - 1),
-                     static_cast<SHORT>(top + screen.CursorRow() - 1)};
+  WriteConsoleOutputW(
+      output_, cells.data(), COORD{ScreenBuffer::kColumns, ScreenBuffer::kRows},
+      COORD{static_cast<SHORT>(viewport_.Left() - 1), static_cast<SHORT>(viewport_.Top() - 1)},
+      &region);
+  const COORD cursor{static_cast<SHORT>(left + screen.CursorColumn() - viewport_.Left()),
+                     static_cast<SHORT>(top + screen.CursorRow() - viewport_.Top())};
   SetConsoleCursorPosition(output_, cursor);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/screen_buffer.h"
+#include "platform/viewport.h"
 
 namespace tavix {
 
@@ -23,7 +24,9 @@ std::wstring StreamText(std::string_view bytes);
 
 // Shows the console through the cell API, on a console without virtual-terminal mode. Until the
 // console first clears the screen, text goes out as it comes, so an early message lands below
-// the command line; from then on the model is painted into the top of the console's window.
+// the command line; from then on the model is painted into the top of the console's window. A
+// window smaller than 80 x 25 shows the part of the model around the cursor, as a small terminal
+// does.
 class WindowsCellDisplay : public Display {
  public:
   explicit WindowsCellDisplay(HANDLE output);
@@ -40,6 +43,7 @@ class WindowsCellDisplay : public Display {
  private:
   HANDLE output_;
   bool painting_ = false;
+  Viewport viewport_{TerminalSize{}};
 };
 
 }  // namespace tavix

@@ -21,6 +21,7 @@
 
 #include "console_record.h"
 #include "platform/fakes/scratch_directory.h"
+#include "platform/terminal_size.h"
 #include "pty_session.h"
 #include "sample_folder.h"
 
@@ -77,7 +78,7 @@ fs::path PrepareFolder(const fs::path& folder) {
 
 std::vector<std::string> Rows(const PtySession& session) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= session.Screen().Rows(); ++row) {
     rows.push_back(session.Row(row));
   }
   return rows;
@@ -127,7 +128,7 @@ struct WindowsOutcome {
 // tavix.exe started by the console driver, which first gives the console `attribute` (two hex
 // digits, or "-" for the console as Wine makes it).
 WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attribute,
-                         const std::vector<std::string>& arguments = {}) {
+                         const std::vector<std::string>& arguments = {}, TerminalSize size = {}) {
   ScratchDirectory scratch;
   const fs::path folder = PrepareFolder(scratch.Path() / "windows");
   const fs::path record = scratch.Path() / "console.txt";
@@ -135,7 +136,7 @@ WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attr
   std::vector<std::string> driverArguments = {Setting("TAVIX_CONSOLE_DRIVER"), WindowsPath(record),
                                               attribute, WindowsPath(Setting("TAVIX_EXE"))};
   driverArguments.insert(driverArguments.end(), arguments.begin(), arguments.end());
-  PtySession session(folder, std::move(driverArguments));
+  PtySession session(folder, std::move(driverArguments), size.columns, size.rows);
   const RecordShows recordShows = [&](const std::string& text) {
     const auto snapshots = ReadConsoleRecord(record);
     const std::u32string wanted(text.begin(), text.end());  // the prompts are ASCII
@@ -305,6 +306,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Rejection{"RefusedParameter", {"-x"}, {}, U"Bad Parameter! Try Again!"},
                     Rejection{"RejectedAnswer", {}, {{kAnswerFirst.waitFor, "x"}}, U"Try Again!"}),
     [](const auto& test) { return test.param.name; });
+
+// A console window smaller than the screen shows the part around the cursor, as a small terminal
+// does: each question is readable when it is asked.
+TEST(SmallConsole, EveryQuestionIsInSightAndTheFilesAreLinuxs) {
+  const std::vector<Step> steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
+  const Outcome onLinux = RunOnLinux(steps);
+  const WindowsOutcome onWine = RunOnWine(steps, "-", {}, TerminalSize{60, 20});
+  EXPECT_EQ(onWine.outcome.exitCode, onLinux.exitCode);
+  EXPECT_EQ(onWine.outcome.files, onLinux.files);
+}
 
 }  // namespace
 }  // namespace tavix
