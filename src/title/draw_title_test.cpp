@@ -7,6 +7,7 @@
 
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/recording_display.h"
+#include "title/cell_differences.h"
 
 namespace tavix {
 namespace {
@@ -48,7 +49,8 @@ TEST_F(DrawTitleOnConsole, PutsThePlateOnRows11To23OfTheClearedScreen) {
       {9, 20, {'V', 0x70}}, {20, 20, {'b', 0x70}},
   };
   for (const Expected& e : cells) {
-    EXPECT_EQ(At(e.column, e.row), e.cell) << "column " << e.column << " row " << e.row;
+    EXPECT_EQ(DescribeCell(At(e.column, e.row)), DescribeCell(e.cell))
+        << "column " << e.column << " row " << e.row;
   }
   std::string version;
   for (int column = 9; column <= 20; ++column) {
@@ -64,7 +66,7 @@ TEST_F(DrawTitleOnConsole, PutsThePlateOnRows11To23OfTheClearedScreen) {
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
     const bool plateRow = row >= 11 && row <= 23;
     for (int column = plateRow ? 77 : 1; column <= ScreenBuffer::kColumns; ++column) {
-      ASSERT_EQ(At(column, row), (Cell{' ', kClearedAttribute}))
+      ASSERT_EQ(DescribeCell(At(column, row)), DescribeCell(Cell{' ', kClearedAttribute}))
           << "column " << column << " row " << row;
     }
   }
