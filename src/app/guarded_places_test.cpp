@@ -137,6 +137,25 @@ int StepInTurn(const Records& records, std::size_t index) {
   return std::max(step, 1);
 }
 
+// The check after writing: the file opened for reading as soon as a writing opening closed
+// it, and closed again with nothing read.
+bool ChecksTheWriting(const Records& records, std::size_t session) {
+  const FileOperationRecord& open = records[session];
+  if (open.operation != FileOperation::kOpenForReading || session == 0) {
+    return false;
+  }
+  const FileOperationRecord& before = records[session - 1];
+  const FileOperation opened = records[before.session].operation;
+  const bool wrote = opened == FileOperation::kCreate || opened == FileOperation::kCreateNew ||
+                     opened == FileOperation::kOpenForAppending;
+  int operations = 0;
+  for (const FileOperationRecord& record : records) {
+    operations += record.session == session && record.operation != FileOperation::kClose;
+  }
+  return before.operation == FileOperation::kClose && before.file == open.file && wrote &&
+         operations == 1;
+}
+
 // How an opening went: how it was opened, how often it rewound and wrote, and for the check
 // after writing (an opening for reading right after the file was closed) the opening it checks.
 std::string OpeningShape(const Records& records, std::size_t session) {
@@ -151,9 +170,7 @@ std::string OpeningShape(const Records& records, std::size_t session) {
   const FileOperationRecord& open = records[session];
   std::string shape = std::string(NameOf(open.operation)) + " with " + std::to_string(rewinds) +
                       " rewinds and " + std::to_string(writes) + " writes";
-  if (open.operation == FileOperation::kOpenForReading && session > 0 &&
-      records[session - 1].operation == FileOperation::kClose &&
-      records[session - 1].file == open.file) {
+  if (ChecksTheWriting(records, session)) {
     shape += ", checking " + OpeningShape(records, records[session - 1].session);
   }
   return shape;
@@ -167,9 +184,7 @@ std::string OpeningShape(const Records& records, std::size_t session) {
 std::string PlaceSignature(const Records& records, std::size_t index) {
   const FileOperationRecord& record = records[index];
   const FileOperation kind = record.operation;
-  if (kind == FileOperation::kOpenForReading && index > 0 &&
-      records[index - 1].operation == FileOperation::kClose &&
-      records[index - 1].file == record.file) {
+  if (kind == FileOperation::kOpenForReading && ChecksTheWriting(records, index)) {
     return PlaceSignature(records, index - 1);
   }
   return std::string(ReadsByNumber(kind) ? "read by number" : NameOf(kind)) + " " + record.file +

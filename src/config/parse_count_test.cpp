@@ -12,17 +12,20 @@ struct CountCase {
   std::string text;
   std::optional<std::int32_t> value;
 
-  friend void PrintTo(const CountCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+  friend void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text);
+  }
 };
 
 // The case's text spelled out in characters a test name may hold, so each case keeps its name
-// from build to build: "-$10" is Minus_Dollar10.
+// from build to build: "-$10" is Of_Minus_Dollar10. Never digits alone, which ctest would
+// replace by the printed text.
 std::string NameOf(const testing::TestParamInfo<CountCase>& instance) {
   const std::string& text = instance.param.text;
   if (text.empty()) {
-    return "Empty";
+    return "Of_Empty";
   }
-  std::string name;
+  std::string name = "Of_";
   for (char c : text) {
     switch (c) {
       case ' ':
