@@ -256,9 +256,8 @@ TEST_P(ClosingColours, TheCountMessageAndTheClosingScreenShowInTheirColours) {
   expected.emplace_back("Try the -RED parameter!", lightBlue);
   expected.emplace_back("Don't forget to put your CD's in the correct drives!", white);
   expected.emplace_back(" ", c.normal);
-  // Searched from the end: the credit block's empty lines also stand earlier in the run.
-  const std::size_t closingStart = display.text.rfind("TAVIX VERSION 3.1b\r\n");
-  std::size_t at = closingStart;
+  // The closing screen is the end of what the console wrote, line by line in these colours.
+  std::size_t at = display.text.rfind("TAVIX VERSION 3.1b\r\n");
   for (const auto& [line, attribute] : expected) {
     const std::size_t length = line.size() + 2;
     ASSERT_EQ(display.text.substr(at, length), line + "\r\n");
