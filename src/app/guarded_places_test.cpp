@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -110,27 +111,85 @@ Files Replay(Files files, const Records& records, std::size_t end) {
   return files;
 }
 
+bool ReadsByNumber(FileOperation kind) {
+  return kind == FileOperation::kRewind || kind == FileOperation::kReadLine ||
+         kind == FileOperation::kSkipLines;
+}
+
+// Which step of its opening the operation is: the n-th of its kind since the opening's last
+// turn began. A turn is a run of the opening's operations with no other file's operation in
+// between; a line read by number counts once, by its rewind. A loop that copies one file into
+// another line by line goes back and forth between the two, so each of its rounds is a turn of
+// its own and repeats the same steps.
+int StepInTurn(const Records& records, std::size_t index) {
+  const std::size_t session = records[index].session;
+  std::size_t turnStart = index;
+  while (turnStart > 0 && records[turnStart - 1].session == session) {
+    --turnStart;
+  }
+  const FileOperation kind = records[index].operation;
+  const bool byNumber = ReadsByNumber(kind);
+  int step = 0;
+  for (std::size_t i = turnStart; i <= index; ++i) {
+    const FileOperation other = records[i].operation;
+    step += byNumber ? other == FileOperation::kRewind : other == kind;
+  }
+  return std::max(step, 1);
+}
+
+// The check after writing: the file opened for reading as soon as a writing opening closed
+// it, and closed again with nothing read.
+bool ChecksTheWriting(const Records& records, std::size_t session) {
+  const FileOperationRecord& open = records[session];
+  if (open.operation != FileOperation::kOpenForReading || session == 0) {
+    return false;
+  }
+  const FileOperationRecord& before = records[session - 1];
+  const FileOperation opened = records[before.session].operation;
+  const bool wrote = opened == FileOperation::kCreate || opened == FileOperation::kCreateNew ||
+                     opened == FileOperation::kOpenForAppending;
+  int operations = 0;
+  for (const FileOperationRecord& record : records) {
+    operations += record.session == session && record.operation != FileOperation::kClose;
+  }
+  return before.operation == FileOperation::kClose && before.file == open.file && wrote &&
+         operations == 1;
+}
+
+// How an opening went: how it was opened, how often it rewound and wrote, and for the check
+// after writing (an opening for reading right after the file was closed) the opening it checks.
+std::string OpeningShape(const Records& records, std::size_t session) {
+  int rewinds = 0;
+  int writes = 0;
+  for (const FileOperationRecord& record : records) {
+    if (record.session == session) {
+      rewinds += record.operation == FileOperation::kRewind;
+      writes += record.operation == FileOperation::kWrite;
+    }
+  }
+  const FileOperationRecord& open = records[session];
+  std::string shape = std::string(NameOf(open.operation)) + " with " + std::to_string(rewinds) +
+                      " rewinds and " + std::to_string(writes) + " writes";
+  if (ChecksTheWriting(records, session)) {
+    shape += ", checking " + OpeningShape(records, records[session - 1].session);
+  }
+  return shape;
+}
+
 // What tells one guarded place from another as seen from the files: the operation, the file,
-// how the file was opened and how many times that opening rewinds. A line read by number rewinds
-// and reads under one place, and the check after writing closes and opens again under one place.
-// Two places sharing a location must never differ in this.
+// the shape of its opening and the step within its turn, so that the fields of one record and
+// the lines of one header are places of their own. A line read by number rewinds and reads under
+// one place, and the check after writing closes and opens again under one place. Two places
+// sharing a location must never differ in this.
 std::string PlaceSignature(const Records& records, std::size_t index) {
   const FileOperationRecord& record = records[index];
   const FileOperation kind = record.operation;
-  if (kind == FileOperation::kOpenForReading && index > 0 &&
-      records[index - 1].operation == FileOperation::kClose &&
-      records[index - 1].file == record.file) {
+  if (kind == FileOperation::kOpenForReading && ChecksTheWriting(records, index)) {
     return PlaceSignature(records, index - 1);
   }
-  const bool readsByNumber = kind == FileOperation::kRewind || kind == FileOperation::kReadLine ||
-                             kind == FileOperation::kSkipLines;
-  int rewinds = 0;
-  for (const FileOperationRecord& other : records) {
-    rewinds += other.session == record.session && other.operation == FileOperation::kRewind;
-  }
-  return std::string(readsByNumber ? "read by number" : NameOf(kind)) + " " + record.file +
-         " opened by " + std::string(NameOf(records[record.session].operation)) + " with " +
-         std::to_string(rewinds) + " rewinds";
+  return std::string(ReadsByNumber(kind) ? "read by number" : NameOf(kind)) + " " + record.file +
+         " opened by " + OpeningShape(records, record.session) + ", step " +
+         std::to_string(StepInTurn(records, index));
 }
 
 std::string ReportPattern(IoError error) {

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fakes/fake_platform.h"
@@ -52,11 +56,12 @@ struct Run : testing::Test {
     }
     return lines;
   }
-  void WriteSetup(const std::string& config) {
-    ScratchDirectory::WriteFile("TAVIX.CFG", config);
-    ScratchDirectory::WriteFile("TAVIX.ADD", "DISKS\r\n;extra\r\n");
-  }
 };
+
+void WriteSetup(const std::string& config) {
+  ScratchDirectory::WriteFile("TAVIX.CFG", config);
+  ScratchDirectory::WriteFile("TAVIX.ADD", "DISKS\r\n;extra\r\n");
+}
 
 TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
   WriteSetup(SiteConfigOf("3", 3));
@@ -189,6 +194,143 @@ TEST_F(Run, ARefusedParameterTouchesNothing) {
   EXPECT_EQ(fake.display.text, "Bad Parameter! Try Again!\r\n");
   EXPECT_FALSE(ScratchDirectory::Exists("ezrom.mas"));
   EXPECT_EQ(fake.keyboard.KeysLeft(), 1u);
+}
+
+// The attribute of each byte of `line` and its line end, where the console first wrote them.
+std::vector<std::uint8_t> AttributesOfLine(const RecordingDisplay& display, std::string_view line) {
+  const std::string written = std::string(line) + "\r\n";
+  const std::size_t at = display.text.find(written);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "never written: " << line;
+    return {};
+  }
+  const auto first = display.attributes.begin() + static_cast<std::ptrdiff_t>(at);
+  return {first, first + static_cast<std::ptrdiff_t>(written.size())};
+}
+
+std::vector<std::uint8_t> Uniform(std::string_view line, std::uint8_t attribute) {
+  return std::vector<std::uint8_t>(line.size() + 2, attribute);
+}
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> parameters;
+  std::uint8_t normal;  // the colours under the cursor at start
+
+  friend void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+};
+
+struct ClosingColours : testing::TestWithParam<ColourCase> {
+  ScratchDirectory scratch;
+  FakeKeyboard keyboard;
+  RecordingDisplay display;
+  FakeClock clock;
+  RecordingTone tone{clock};
+  PosixFileSystem files;
+};
+
+// The count message follows the date line, after the normal colours are back; the closing screen
+// sets its own colours whatever the theme, and each keeps the normal background.
+TEST_P(ClosingColours, TheCountMessageAndTheClosingScreenShowInTheirColours) {
+  const ColourCase& c = GetParam();
+  Console console{display, keyboard, c.normal};
+  Platform platform{console, tone, clock, files};
+  WriteSetup(SiteConfigOf("x", 1));
+  keyboard.Type("2");
+  ASSERT_EQ(RunTavix(platform, c.parameters).exitCode, 0);
+
+  const std::uint8_t background = c.normal & 0x70;
+  const std::uint8_t white = background | 0x0F;
+  const std::uint8_t lightBlue = background | 0x09;
+  const std::string_view countMessage = "Error retrieving number of cd's in TAVIX.CFG";
+  EXPECT_EQ(AttributesOfLine(display, countMessage), Uniform(countMessage, c.normal));
+
+  const std::vector<std::string> lines = display.Lines();
+  const auto closing = std::find(lines.begin(), lines.end(), "TAVIX VERSION 3.1b");
+  ASSERT_NE(closing, lines.end());
+  ASSERT_GE(lines.end() - closing, 19);
+  std::vector<std::pair<std::string, std::uint8_t>> expected = {{*closing, white}};
+  for (auto credit = closing + 1; credit != closing + 16; ++credit) {
+    expected.emplace_back(*credit, lightBlue);
+  }
+  expected.emplace_back("Try the -RED parameter!", lightBlue);
+  expected.emplace_back("Don't forget to put your CD's in the correct drives!", white);
+  expected.emplace_back(" ", c.normal);
+  // The closing screen is the end of what the console wrote, line by line in these colours.
+  std::size_t at = display.text.rfind("TAVIX VERSION 3.1b\r\n");
+  for (const auto& [line, attribute] : expected) {
+    const std::size_t length = line.size() + 2;
+    ASSERT_EQ(display.text.substr(at, length), line + "\r\n");
+    const auto first = display.attributes.begin() + static_cast<std::ptrdiff_t>(at);
+    EXPECT_EQ(std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length)),
+              Uniform(line, attribute))
+        << '"' << line << '"';
+    at += length;
+  }
+  EXPECT_EQ(at, display.text.size()) << "nothing after the closing screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ClosingColours,
+                         testing::Values(ColourCase{"Standard", {}, 0x07},
+                                         ColourCase{"RedOnBlue", {"-red"}, 0x17}),
+                         [](const testing::TestParamInfo<ColourCase>& instance) {
+                           return std::string(instance.param.name);
+                         });
+
+// A keyboard whose Ctrl-Break comes while the console writes a given line: the flag goes up as
+// the line reaches the display, between two checks, as the keyboard interrupt would raise it.
+class BreakDuringLine : public FakeKeyboard {
+ public:
+  void Raise() { raised_ = true; }
+  bool TakeBreak() override { return std::exchange(raised_, false) || FakeKeyboard::TakeBreak(); }
+
+ private:
+  bool raised_ = false;
+};
+
+class BreakingDisplay : public RecordingDisplay {
+ public:
+  BreakingDisplay(BreakDuringLine& keyboard, std::string line)
+      : keyboard_(keyboard), line_(std::move(line)) {}
+  void Wrote(std::string_view bytes, std::uint8_t attribute) override {
+    RecordingDisplay::Wrote(bytes, attribute);
+    if (bytes == line_) {
+      keyboard_.Raise();
+    }
+  }
+
+ private:
+  BreakDuringLine& keyboard_;
+  std::string line_;
+};
+
+TEST(BreakDuringAConsoleLine, EndsTheRunRightAfterThatLine) {
+  const std::string lines[] = {
+      "What is the status of CD CD 1 ?",
+      "You picked OFF!",
+      "TAVIX VERSION 3.1b",
+      "Don't forget to put your CD's in the correct drives!",
+      " ",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    ScratchDirectory scratch;
+    WriteSetup(SiteConfigOf("2", 2));
+    BreakDuringLine keyboard;
+    BreakingDisplay display(keyboard, line);
+    Console console{display, keyboard};
+    FakeClock clock;
+    RecordingTone tone{clock};
+    PosixFileSystem files;
+    Platform platform{console, tone, clock, files};
+    keyboard.Type("22");
+    const RunOutcome outcome = RunTavix(platform, {});
+    EXPECT_EQ(outcome.exitCode, 255);
+    EXPECT_EQ(outcome.report, "");
+    const std::string ending = line + "\r\n^C\r\n";
+    ASSERT_GE(display.text.size(), ending.size());
+    EXPECT_EQ(display.text.substr(display.text.size() - ending.size()), ending);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,10 +286,17 @@ TEST_F(Wizard, ExtendedKeysAtContinueGoOn) {
 }
 
 // Any key but N or n at the offer clears the screen and starts the questions.
-struct OfferAccepted : WizardRun, testing::WithParamInterface<Key> {};
+struct OfferKey {
+  const char* name;
+  Key key;
+
+  friend void PrintTo(const OfferKey& c, std::ostream* out) { *out << c.name; }
+};
+
+struct OfferAccepted : WizardRun, testing::WithParamInterface<OfferKey> {};
 
 TEST_P(OfferAccepted, ByTheKey) {
-  Press(GetParam());
+  Press(GetParam().key);
   Type(Entered({"Board", "1"}));
   AnswerCds(1);
   ASSERT_TRUE(Completes());
@@ -297,7 +305,48 @@ TEST_P(OfferAccepted, ByTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wizard, OfferAccepted,
-                         testing::Values(Key{'y', 0}, Key{'\r', 0}, Key{27, 0}, kF1));
+                         testing::Values(OfferKey{"y", Key{'y', 0}},
+                                         OfferKey{"Enter", Key{'\r', 0}},
+                                         OfferKey{"Esc", Key{27, 0}}, OfferKey{"F1", kF1}),
+                         CaseName<OfferKey>);
+
+// Enter alone at a text question stores an empty field and moves on to the next question.
+struct EmptyCase {
+  const char* name;
+  std::vector<bool> empty;  // per text answer: BBS name, then the five fields of the CD
+
+  friend void PrintTo(const EmptyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+struct EmptyAnswers : WizardRun, testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyAnswers, GiveEmptyFields) {
+  const CdEntry cd = NumberedCd(1);
+  std::vector<std::string> answers = {"Board",           cd.cdName,   cd.accessKey,
+                                      cd.doorConfigPath, cd.security, cd.driveLetter};
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (GetParam().empty.at(i)) {
+      answers[i].clear();
+    }
+  }
+  const CdEntry stored{answers[1], answers[2], answers[3], answers[4], answers[5]};
+  Type("y" + Entered({answers[0], "1"}) + CdAnswers(stored) + "y" + "x");
+  ASSERT_TRUE(Completes());
+  EXPECT_EQ(FileText(), FileOf(Joined(HeaderLines(answers[0], "1"), RecordLines(stored))));
+  EXPECT_EQ(TimesShown("What is the CDROM drive letter of this CD?"), 1);
+  EXPECT_EQ(fake.keyboard.KeysLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, EmptyAnswers,
+    testing::Values(EmptyCase{"BbsName", {true, false, false, false, false, false}},
+                    EmptyCase{"CdName", {false, true, false, false, false, false}},
+                    EmptyCase{"AccessKey", {false, false, true, false, false, false}},
+                    EmptyCase{"DoorConfigPath", {false, false, false, true, false, false}},
+                    EmptyCase{"Security", {false, false, false, false, true, false}},
+                    EmptyCase{"DriveLetter", {false, false, false, false, false, true}},
+                    EmptyCase{"Every", {true, true, true, true, true, true}}),
+    CaseName<EmptyCase>);
 
 // Where a stopped run leaves TAVIX.CFG.
 struct StopCase {
@@ -306,6 +355,8 @@ struct StopCase {
   bool breakPressed;  // Ctrl-Break after the typed keys
   int exitCode;
   std::optional<std::vector<std::string>> fileLines;  // nothing: no file
+
+  friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 };
 
 struct WizardStops : WizardRun, testing::WithParamInterface<StopCase> {};
@@ -360,6 +411,8 @@ struct CountCase {
   std::string typed;
   std::optional<std::string> countLine;
   int cdsAsked = 0;
+
+  friend void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
 };
 
 struct CountAnswer : WizardRun, testing::WithParamInterface<CountCase> {};

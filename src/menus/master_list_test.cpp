@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "menus/testing/run_stop.h"
@@ -53,13 +54,32 @@ TEST_F(MasterList, StartingReplacesTheListOfAnEarlierRun) {
   EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\n");
 }
 
-TEST_F(MasterList, ACtrlZPutInBetweenStepsIsWrittenOver) {
-  StartMasterList(files);
-  ScratchDirectory::WriteFile(kMasterListFile,
-                              "DISKS\r\nold\x1A"
-                              "after\r\n");
-  AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "S", "P"));
-  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\noldK   OFF   S   0   P\r\n");
+// A Ctrl-Z put into the list between two steps: one among the last 128 bytes ends the list there
+// and the next line writes over it; one further back stays.
+TEST_F(MasterList, ACtrlZAmongTheLast128BytesIsWrittenOver) {
+  const std::string line = "K   OFF   S   0   P\r\n";
+  const std::string head = "DISKS\r\nold";
+  const std::string tail128 = std::string(127, 't');  // the Ctrl-Z is the 128th byte from the end
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"inside a line", head + "\x1A" + "after\r\n", head + line},
+      {"two of them: the first counts", head + "\x1A" + "x\x1A" + "y", head + line},
+      {"128th byte from the end", head + "\x1A" + tail128, head + line},
+      {"129th byte from the end", head + "\x1A" + "t" + tail128,
+       head + "\x1A" + "t" + tail128 + line},
+      {"last byte", head + "\x1A", head + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMasterList(files);
+    ScratchDirectory::WriteFile(kMasterListFile, c.before);
+    AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "S", "P"));
+    EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), c.after);
+  }
 }
 
 TEST_F(MasterList, AListRemovedBetweenStepsEndsTheRunAndIsNotMadeAgain) {

@@ -11,21 +11,13 @@ TEST(ScreenSegmentFor, OnlyBothVideoBitsSetMeanMonochrome) {
     std::uint16_t segment;
   };
   const Case cases[] = {
-      {0x30, kMonochromeScreenSegment}, {0x3F, kMonochromeScreenSegment},
-      {0xF1, kMonochromeScreenSegment}, {0x20, kColourScreenSegment},
-      {0x10, kColourScreenSegment},     {0x00, kColourScreenSegment},
-      {0xEF, kColourScreenSegment},     {0xDF, kColourScreenSegment},
+      {0x30, 0xB000}, {0x3F, 0xB000}, {0xF1, 0xB000}, {0x20, 0xB800},
+      {0x10, 0xB800}, {0x00, 0xB800}, {0xEF, 0xB800}, {0xDF, 0xB800},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScreenSegmentFor(c.equipmentByte), c.segment)
         << "equipment byte " << int{c.equipmentByte};
   }
-  EXPECT_EQ(kMonochromeScreenSegment, 0xB000);
-  EXPECT_EQ(kColourScreenSegment, 0xB800);
-}
-
-TEST(ScreenSegmentFor, ThisPlatformReadsAsAColourMachine) {
-  EXPECT_EQ(ScreenSegmentFor(kEquipmentByte), kColourScreenSegment);
 }
 
 }  // namespace

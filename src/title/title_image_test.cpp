@@ -170,7 +170,7 @@ TEST_F(TitlePicture, FaceIsLightGreyWithEverythingOnItInBlack) {
   }
 }
 
-TEST_F(TitlePicture, TextsStandAtTheirColumnsAndNameTheProject) {
+TEST_F(TitlePicture, TextsStandAtTheirColumns) {
   const std::string credit = "TAVIX CD-ROM door menu tool";
   const std::string version = "Version 3.1b";
   const std::string author = "TAVIX project";
@@ -179,8 +179,6 @@ TEST_F(TitlePicture, TextsStandAtTheirColumnsAndNameTheProject) {
   EXPECT_EQ(Text(20, kFaceLeft, kFaceRight),
             "   " + version + std::string(37, ' ') + author + "   ");
   EXPECT_EQ(Text(21, kFaceLeft, kFaceRight), std::string(68, ' '));
-  EXPECT_NE(credit.find("TAVIX"), std::string::npos);
-  EXPECT_NE(author.find("TAVIX"), std::string::npos);
 }
 
 TEST_F(TitlePicture, LogoIsFiveBoxDrawnLettersAndAnExclamationMark) {

@@ -2,8 +2,6 @@
 // what the files keep. The real binary, with its keys piped in.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,10 +38,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
     ++count;
   }
   return count;
-}
-
-bool RunsAsRoot() {
-  return ::geteuid() == 0;
 }
 
 struct BadInput {
@@ -150,19 +144,6 @@ std::vector<BadInput> AllBadInputs() {
          EXPECT_TRUE(std::filesystem::is_symlink("ezrom.mas"));
          EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
          EXPECT_FALSE(ScratchDirectory::Exists("main.clr"));
-       }},
-      // The folder's bits bind every user but root, who may write anywhere (as on DOS, where a
-      // folder's read-only mark never kept a file from being made in it).
-      {"AReadOnlyFolder",
-       [] {
-         ScratchDirectory::WriteFile("TAVIX.CFG", SiteWith("1", 1));
-         ScratchDirectory::WriteFile("TAVIX.ADD", kPlainExtras);
-         ::chmod(".", 0555);
-       },
-       "2", RunsAsRoot() ? 0 : 5, RunsAsRoot() ? "" : "Runtime error 005 at 0000:04",
-       [](const std::string&) {
-         EXPECT_EQ(ScratchDirectory::Exists("main.bbs"), RunsAsRoot());
-         ::chmod(".", 0755);
        }},
   };
 }

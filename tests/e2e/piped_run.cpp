@@ -40,6 +40,12 @@ std::string ReadAll(std::FILE* file) {
 
 PipedOutcome RunPiped(const std::filesystem::path& workingDirectory,
                       const std::vector<std::string>& arguments, std::string_view keys) {
+  return RunPipedThrough({}, workingDirectory, arguments, keys);
+}
+
+PipedOutcome RunPipedThrough(const std::vector<std::string>& launcher,
+                             const std::filesystem::path& workingDirectory,
+                             const std::vector<std::string>& arguments, std::string_view keys) {
   const std::string binary = PtySession::Binary();
   TemporaryFile input = MakeTemporaryFile();
   TemporaryFile output = MakeTemporaryFile();
@@ -57,12 +63,16 @@ PipedOutcome RunPiped(const std::filesystem::path& workingDirectory,
     ::dup2(::fileno(input.get()), STDIN_FILENO);
     ::dup2(::fileno(output.get()), STDOUT_FILENO);
     ::dup2(::fileno(output.get()), STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    std::vector<char*> argv;
+    for (const std::string& word : launcher) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& argument : arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

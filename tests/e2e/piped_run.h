@@ -16,4 +16,10 @@ struct PipedOutcome {
 PipedOutcome RunPiped(const std::filesystem::path& workingDirectory,
                       const std::vector<std::string>& arguments, std::string_view keys);
 
+// The same, started through `launcher`: a program and its options that run the command after
+// them, such as setpriv with fewer rights. An empty launcher starts the binary itself.
+PipedOutcome RunPipedThrough(const std::vector<std::string>& launcher,
+                             const std::filesystem::path& workingDirectory,
+                             const std::vector<std::string>& arguments, std::string_view keys);
+
 }  // namespace tavix

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct SignalCase {
   const char* name;
   int signalNumber;
   bool duringTheAlarm;  // else at a status prompt
+
+  // By name: ctest keeps the printed case in the test's name, which must not change by build.
+  friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Signals : public testing::TestWithParam<SignalCase> {};
