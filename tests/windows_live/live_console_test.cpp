@@ -76,7 +76,7 @@ fs::path PrepareFolder(const fs::path& folder) {
   return folder;
 }
 
-std::vector<std::string> Rows(const PtySession& session) {
+std::vector<std::string> Rows(PtySession& session) {
   std::vector<std::string> rows;
   for (int row = 1; row <= session.Screen().Rows(); ++row) {
     rows.push_back(session.Row(row));
