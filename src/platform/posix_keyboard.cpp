@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
+
+#include "platform/terminal_charset.h"
+#include "platform/terminfo_keys.h"
 
 namespace tavix {
 
@@ -28,8 +32,16 @@ timespec ToTimespec(std::chrono::steady_clock::duration duration) {
 
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal)
-    : inputFd_(inputFd), terminal_(terminal), keys_(isatty(inputFd) == 1) {}
+PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, KeyDecoder decoder)
+    : inputFd_(inputFd), terminal_(terminal), keys_(isatty(inputFd) == 1, std::move(decoder)) {}
+
+KeyDecoder PosixKeyboard::DecoderForTheLocaleAndTerminal(int inputFd, int outputFd) {
+  const TypedCharset charset = TypedCharsetFor(LocaleCharset());
+  if (isatty(inputFd) != 1) {
+    return KeyDecoder(charset);
+  }
+  return KeyDecoder(charset, TerminfoKeyStrings(outputFd));
+}
 
 std::optional<Key> PosixKeyboard::NextKey() {
   return keys_.Next([this] { CollectInterrupt(); }, [this] { AwaitInput(); });

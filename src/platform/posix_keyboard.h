@@ -18,7 +18,11 @@ namespace tavix {
 class PosixKeyboard : public Keyboard {
  public:
   // `terminal` reports the SIGINTs.
-  PosixKeyboard(int inputFd, PosixTerminal& terminal);
+  PosixKeyboard(int inputFd, PosixTerminal& terminal, KeyDecoder decoder = KeyDecoder());
+
+  // The decoder for this program's input: the locale's charset, and on a terminal the key
+  // strings of its terminfo entry.
+  static KeyDecoder DecoderForTheLocaleAndTerminal(int inputFd, int outputFd);
 
   std::optional<Key> NextKey() override;
   bool TakeBreak() override;

@@ -42,7 +42,8 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal) {
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
       display_(MakeDisplay(terminal_)),
-      keyboard_(STDIN_FILENO, terminal_),
+      keyboard_(STDIN_FILENO, terminal_,
+                PosixKeyboard::DecoderForTheLocaleAndTerminal(STDIN_FILENO, STDOUT_FILENO)),
       console_(*display_, keyboard_),
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),
