@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoEntries,
                                          Entry{"linux", true}, Entry{"rxvt-unicode", true},
                                          Entry{"screen", false}, Entry{"tmux", false},
                                          Entry{"putty", true}, Entry{"putty-sco", false}),
-                         [](const testing::TestParamInfo<Entry>& info) {
-                           std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Entry>& entryInfo) {
+                           std::string name = entryInfo.param.name;
                            for (char& c : name) {
                              c = (c == '-') ? '_' : c;
                            }

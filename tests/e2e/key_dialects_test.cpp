@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusKey{"ShiftF3OfTheLinuxConsole", "\x1b[25~", 1, "Try Again!"},
                     StatusKey{"ASequenceNothingNames", "\x1b[?1;2c", 1, "Try Again!"},
                     StatusKey{"KeypadOneInApplicationMode", "\x1bOq", 0, "You picked ON !"}),
-    [](const testing::TestParamInfo<StatusKey>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StatusKey>& keyInfo) { return keyInfo.param.name; });
 
 // Sets a locale variable for the runs of one test, and puts it back.
 class LocaleVariable {
