@@ -64,8 +64,11 @@ std::optional<char32_t> ConvertByte(iconv_t converter, std::uint8_t byte) {
       out.size() - outLeft != 4) {
     return std::nullopt;
   }
-  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
-                               (static_cast<char32_t>(out[3]) << 24));
+  char32_t character = 0;
+  for (std::size_t i = out.size() / 2; i-- > 0;) {
+    character = (character << 8) | out[i];  // little-endian, as asked for
+  }
+  return character;
 }
 
 // What a typed byte from 0x80 up gives: C1 controls are no typed character either.

@@ -22,8 +22,7 @@ namespace {
 
 using Steps = std::vector<std::pair<std::string, std::string>>;
 
-// The wizard's questions for a site of one CD, with `name` typed as the BBS name; the line
-// editing keys come separately, one write each, as a typist sends them.
+// The wizard's questions after the BBS name, for a site of one CD, and the keys that answer them.
 Steps WizardSteps() {
   return {
       {"How many CD's do you have?", "1\r"},
