@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-x86-64        # tavix.exe: the Windows console build (cross compiler)
   wine64 wine                 # tools/windows-test.sh: runs the Windows tests and tavix.exe
   clang libclang-rt-14-dev    # tools/fuzz.sh: libFuzzer targets with the sanitizers
+  ncurses-term libncurses-dev # terminfo entries of many terminals, libtinfo for their key strings
 )
 
 missing=()

@@ -1,9 +1,11 @@
 #include "platform/key_decoder.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/control_codes.h"
 #include "platform/cp437.h"
+#include "platform/key_table.h"
+#include "platform/pc_keys.h"
 #include "platform/scan_codes.h"
 
 namespace tavix {
@@ -13,129 +15,14 @@ namespace {
 constexpr std::uint8_t kNul = 0;
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kDelete = 127;
+constexpr std::uint8_t kCsiIntroducer = '[';
+constexpr std::uint8_t kSs3Introducer = 'O';
 
-constexpr std::uint8_t kAltO = 24;
-// Alt plus a letter gives the letter key's scan code, in the order a..z.
-constexpr std::array<std::uint8_t, 26> kAltLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
-
-// xterm sends 1 plus a bit mask (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); like the PC BIOS, Alt wins
-// over Ctrl and Ctrl over Shift. 0 means no modifier parameter was sent.
-std::optional<Modifier> ModifierFromParameter(int parameter) {
-  constexpr int kShiftBit = 1;
-  constexpr int kAltBits = 2 | 8;
-  constexpr int kCtrlBit = 4;
-  constexpr int kLargestParameter = 16;
-  if (parameter <= 1) {
-    return Modifier::kNone;
-  }
-  if (parameter > kLargestParameter) {
-    return std::nullopt;
-  }
-  const int bits = parameter - 1;
-  if ((bits & kAltBits) != 0) {
-    return Modifier::kAlt;
-  }
-  if ((bits & kCtrlBit) != 0) {
-    return Modifier::kCtrl;
-  }
-  return (bits & kShiftBit) != 0 ? Modifier::kShift : Modifier::kNone;
+constexpr KeyEvent Character(std::uint8_t code) {
+  return KeyEvent::Pressed(Key{code, 0});
 }
-
-// The numbers of "CSI number ~": editing keys in VT220 and rxvt numbering, then F1-F12.
-std::optional<std::uint8_t> TildeKey(int number, Modifier modifier) {
-  switch (number) {
-    case 1:
-    case 7:
-      return kHome;
-    case 2:
-      return kInsert;
-    case 3:
-      return kDel;
-    case 4:
-    case 8:
-      return kEnd;
-    case 5:
-      return kPageUp;
-    case 6:
-      return kPageDown;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return FunctionKey(number - 10, modifier);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return FunctionKey(number - 11, modifier);
-    case 23:
-    case 24:
-      return FunctionKey(number - 12, modifier);
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<std::uint8_t> CursorKey(std::uint8_t final) {
-  switch (final) {
-    case 'A':
-      return kUp;
-    case 'B':
-      return kDown;
-    case 'C':
-      return kRight;
-    case 'D':
-      return kLeft;
-    case 'H':
-      return kHome;
-    case 'F':
-      return kEnd;
-    default:
-      return std::nullopt;
-  }
-}
-
-struct Parameters {
-  int first = 0;  // 0 when absent
-  int second = 0;
-};
-
-// Digits separated by at most one ';'; anything else (private markers, a third parameter)
-// belongs to a sequence that is no key.
-std::optional<Parameters> ParseParameters(std::string_view text) {
-  constexpr int kLargestKept = 9999;  // bigger numbers name no key; stop them overflowing
-  Parameters parameters;
-  int* current = &parameters.first;
-  for (const char c : text) {
-    if (c == ';' && current == &parameters.first) {
-      current = &parameters.second;
-    } else if (c >= '0' && c <= '9') {
-      *current = std::min(*current * 10 + (c - '0'), kLargestKept);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return parameters;
-}
-
-std::optional<std::uint8_t> AltKey(std::uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') {
-    return kAltLetters[static_cast<std::size_t>(byte - 'a')];
-  }
-  if (byte >= 'A' && byte <= 'Z') {
-    return kAltLetters[static_cast<std::size_t>(byte - 'A')];
-  }
-  if (byte == '0') {
-    return kAlt0;
-  }
-  if (byte >= '1' && byte <= '9') {
-    return static_cast<std::uint8_t>(kAlt1 + (byte - '1'));
-  }
-  return std::nullopt;
+constexpr KeyEvent Extended(std::uint8_t scanCode) {
+  return KeyEvent::Pressed(Key{0, scanCode});
 }
 
 bool IsParameterOrIntermediate(std::uint8_t byte) {
@@ -156,14 +43,81 @@ bool IsValidCodePoint(char32_t codePoint, char32_t smallest) {
          (codePoint < kFirstSurrogate || codePoint > kLastSurrogate);
 }
 
-constexpr KeyEvent Character(std::uint8_t code) {
-  return KeyEvent::Pressed(Key{code, 0});
+// The length a UTF-8 lead byte announces and the smallest code point that needs it; 0 for a
+// byte that leads nothing (C0, C1, F5-FF, a continuation byte).
+struct Utf8Lead {
+  std::size_t length;
+  char32_t smallest;
+};
+Utf8Lead Utf8LeadOf(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    return {2, 0x80};
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    return {3, 0x800};
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return {4, 0x10000};
+  }
+  return {0, 0};
 }
-constexpr KeyEvent Extended(std::uint8_t scanCode) {
-  return KeyEvent::Pressed(Key{0, scanCode});
+
+std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const Utf8Lead announced = Utf8LeadOf(lead);
+  char32_t codePoint = lead & (0x7Fu >> announced.length);
+  for (const char c : bytes.substr(1)) {
+    codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(c) & 0x3Fu);
+  }
+  if (!IsValidCodePoint(codePoint, announced.smallest)) {
+    return std::nullopt;
+  }
+  return codePoint;
+}
+
+// ESC with a byte is Alt with the key that types it; with a control byte, Alt wins over Ctrl as
+// on the PC (Ctrl-Alt-A is Alt-A).
+Key AltWithByte(std::uint8_t byte) {
+  constexpr std::uint8_t kCtrlZ = 26;
+  if (const auto key = AltKey(byte)) {
+    return *key;
+  }
+  if (byte >= 1 && byte <= kCtrlZ) {
+    return *AltKey(static_cast<std::uint8_t>('a' + byte - 1));
+  }
+  return Key{0, kNoPcKey};
+}
+
+// The bytes an ESC at the start of the held ones gives Alt to.
+struct HeldParts {
+  bool alt;
+  std::string_view sequence;
+};
+HeldParts Split(std::string_view held) {
+  const bool alt = held.size() >= 2 && held[1] == static_cast<char>(kEscape);
+  return {alt, alt ? held.substr(1) : held};
+}
+
+Key KeyMeant(const SequenceMeaning& meaning, unsigned modifierBits, bool alt) {
+  if (meaning.character != 0) {
+    return alt ? AltKey(meaning.character).value_or(Key{0, kNoPcKey}) : Key{meaning.character, 0};
+  }
+  const unsigned bits = meaning.modifierBits | modifierBits | (alt ? kAltBit : 0);
+  return PcKey(meaning.key, ModifierFromBits(bits));
+}
+
+// Bytes that are no key, not even its start: the escape sequence ends without meaning.
+bool EndsTheSyntax(std::uint8_t introducer, std::uint8_t byte) {
+  if (introducer == kCsiIntroducer) {
+    return IsFinal(byte);
+  }
+  return IsFinal(byte) || (byte >= 0x20 && byte < 0x30);
 }
 
 }  // namespace
+
+KeyDecoder::KeyDecoder(TypedCharset charset, std::vector<TerminalKeyString> terminalKeys)
+    : charset_(std::move(charset)), terminalKeys_(std::move(terminalKeys)) {}
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& events) {
   for (const char c : bytes) {
@@ -172,23 +126,22 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& events) {
 }
 
 void KeyDecoder::Quiet(std::vector<KeyEvent>& events) {
-  ResolveHeldBytes(events);
+  ResolveUtf8(events);
+  while (!held_.empty()) {
+    ResolveHeld(events);
+  }
+  ResolveUtf8(events);
 }
 
 void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<KeyEvent>& events) {
-  switch (state_) {
-    case State::kGround:
-      FeedGround(byte, events);
-      return;
-    case State::kEscape:
-      FeedAfterEscape(byte, events);
-      return;
-    case State::kSequence:
-      FeedSequence(byte, events);
-      return;
-    case State::kUtf8:
-      FeedUtf8(byte, events);
-      return;
+  if (!utf8_.empty()) {
+    FeedUtf8(byte, events);
+  } else if (held_.size() == 1 || (held_.size() == 2 && Split(held_).alt)) {
+    FeedAfterEscape(byte, events);
+  } else if (!held_.empty()) {
+    FeedSequence(byte, events);
+  } else {
+    FeedGround(byte, events);
   }
 }
 
@@ -196,7 +149,7 @@ void KeyDecoder::FeedGround(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (byte == kCtrlC) {
     events.push_back(KeyEvent::Break());
   } else if (byte == kEscape) {
-    state_ = State::kEscape;
+    held_.push_back(static_cast<char>(byte));
   } else if (byte == kNul) {
     events.push_back(Extended(kCtrl2));
   } else if (byte == kBackspace || byte == kDelete) {
@@ -205,142 +158,177 @@ void KeyDecoder::FeedGround(std::uint8_t byte, std::vector<KeyEvent>& events) {
     // Control bytes are the PC's control keys; printable ASCII is the same in code page 437.
     events.push_back(Character(byte));
   } else {
-    StartUtf8(byte);
+    FeedHighByte(byte, events);
   }
 }
 
-void KeyDecoder::FeedAfterEscape(std::uint8_t byte, std::vector<KeyEvent>& events) {
-  if (byte == '[') {
-    StartSequence(Introducer::kCsi);
-  } else if (byte == 'O') {
-    StartSequence(Introducer::kSs3);
-  } else if (const auto altKey = AltKey(byte)) {
-    events.push_back(Extended(*altKey));
-    state_ = State::kGround;
+void KeyDecoder::FeedHighByte(std::uint8_t byte, std::vector<KeyEvent>& events) {
+  if (charset_.singleByte) {
+    const std::uint16_t code = (*charset_.singleByte)[byte - 0x80u];
+    if (code != TypedCharset::kUntypable) {
+      Type(static_cast<std::uint8_t>(code), events);
+    }
+    altCharacter_ = false;
+  } else if (Utf8LeadOf(byte).length != 0) {
+    utf8_.push_back(static_cast<char>(byte));
   } else {
-    // Esc typed just before another key: both count.
-    ResolveHeldBytes(events);
-    FeedGround(byte, events);
+    Type(byte, events);
+  }
+}
+
+void KeyDecoder::Type(std::uint8_t code, std::vector<KeyEvent>& events) {
+  events.push_back(altCharacter_ ? Extended(kNoPcKey) : Character(code));
+  altCharacter_ = false;
+}
+
+void KeyDecoder::FeedAfterEscape(std::uint8_t byte, std::vector<KeyEvent>& events) {
+  // An introducer, a second ESC or a key string of the terminal's own: a sequence goes on.
+  held_.push_back(static_cast<char>(byte));
+  bool canGrow = false;
+  const auto key = KeyOf(held_, &canGrow);
+  if (canGrow) {
+    return;
+  }
+  held_.pop_back();
+  if (key) {
+    events.push_back(KeyEvent::Pressed(*key));
+    held_.clear();
+  } else if (byte == kCtrlC || byte == kEscape) {
+    // Esc (or Alt-Esc) just before another key that is no Alt key: both count.
+    ResolveHeld(events, byte);
+  } else if (byte >= 0x80) {
+    // Alt with a character beyond ASCII: the PC has no code for it.
+    held_.clear();
+    altCharacter_ = true;
+    FeedHighByte(byte, events);
+  } else {
+    held_.clear();
+    events.push_back(KeyEvent::Pressed(AltWithByte(byte)));
   }
 }
 
 void KeyDecoder::FeedSequence(std::uint8_t byte, std::vector<KeyEvent>& events) {
-  if (IsParameterOrIntermediate(byte)) {
-    if (parameterLength_ < parameters_.size()) {
-      parameters_[parameterLength_++] = static_cast<char>(byte);
-    } else {
-      parametersOverflowed_ = true;
-    }
-  } else if (IsFinal(byte)) {
-    FinishSequence(byte, events);
-  } else {
+  const auto introducer = static_cast<std::uint8_t>(Split(held_).sequence[1]);
+  const bool continues = IsParameterOrIntermediate(byte) || IsFinal(byte);
+  if (!continues) {
     // A control or 8-bit byte cannot be part of a sequence: whatever came before was broken.
-    ResolveHeldBytes(events);
-    FeedGround(byte, events);
-  }
-}
-
-void KeyDecoder::FinishSequence(std::uint8_t final, std::vector<KeyEvent>& events) {
-  const bool bare = parameterLength_ == 0 && !parametersOverflowed_;
-  if (introducer_ == Introducer::kCsi && bare && final == '[') {
-    StartSequence(Introducer::kLinuxConsole);
+    ResolveHeld(events, byte);
     return;
   }
-  // Sequences of no key (bracketed paste marks, focus reports, answers to queries) vanish whole.
-  if (const auto key = parametersOverflowed_ ? std::nullopt : SequenceKey(final)) {
-    events.push_back(KeyEvent::Pressed(*key));
-  }
-  state_ = State::kGround;
-}
-
-std::optional<Key> KeyDecoder::SequenceKey(std::uint8_t final) const {
-  const std::string_view text(parameters_.data(), parameterLength_);
-  if (introducer_ == Introducer::kLinuxConsole) {
-    if (text.empty() && final >= 'A' && final <= 'E') {
-      return Key{0, FunctionKey(final - 'A' + 1, Modifier::kNone)};
+  if (held_.size() >= kMostHeldBytes) {
+    heldOverflowed_ = true;
+    if (EndsTheSyntax(introducer, byte)) {
+      ResolveHeld(events);
     }
-    return std::nullopt;
-  }
-  const auto parameters = ParseParameters(text);
-  const auto modifier = parameters ? ModifierFromParameter(parameters->second) : std::nullopt;
-  if (!modifier) {
-    return std::nullopt;
-  }
-  std::optional<std::uint8_t> scanCode;
-  if (final == '~' && introducer_ == Introducer::kCsi) {
-    scanCode = TildeKey(parameters->first, *modifier);
-  } else if (final >= 'P' && final <= 'S') {
-    scanCode = FunctionKey(final - 'P' + 1, *modifier);
-  } else {
-    // With a modifier a cursor key is still the plain cursor key, as the console knows no other.
-    scanCode = CursorKey(final);
-  }
-  if (!scanCode) {
-    return std::nullopt;
-  }
-  return Key{0, *scanCode};
-}
-
-void KeyDecoder::StartSequence(Introducer introducer) {
-  state_ = State::kSequence;
-  introducer_ = introducer;
-  parameterLength_ = 0;
-  parametersOverflowed_ = false;
-}
-
-void KeyDecoder::StartUtf8(std::uint8_t lead) {
-  // C0, C1 and F5-FF never lead a valid character; neither does a stray continuation byte.
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    codePoint_ = lead & 0x1Fu;
-    continuationBytesLeft_ = 1;
-    smallestCodePoint_ = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    codePoint_ = lead & 0x0Fu;
-    continuationBytesLeft_ = 2;
-    smallestCodePoint_ = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    codePoint_ = lead & 0x07u;
-    continuationBytesLeft_ = 3;
-    smallestCodePoint_ = 0x10000;
-  } else {
     return;
   }
-  state_ = State::kUtf8;
+  held_.push_back(static_cast<char>(byte));
+  bool canGrow = false;
+  const auto key = KeyOf(held_, &canGrow);
+  if (canGrow) {
+    return;
+  }
+  if (key) {
+    events.push_back(KeyEvent::Pressed(*key));
+    held_.clear();
+    return;
+  }
+  // Past an introducer's parameters nothing can make a named key any more.
+  const bool pastTheSyntax =
+      Split(held_).sequence.size() > 2 &&
+      EndsTheSyntax(introducer, static_cast<std::uint8_t>(Split(held_).sequence[2]));
+  if (EndsTheSyntax(introducer, byte) || pastTheSyntax) {
+    ResolveHeld(events);
+  }
+}
+
+std::optional<Key> KeyDecoder::KeyOf(std::string_view held, bool* canGrow) const {
+  const auto [alt, sequence] = Split(held);
+  std::optional<Key> key;
+  bool grows = false;
+  for (const TerminalKeyString& known : terminalKeys_) {
+    if (known.bytes == sequence && !key) {
+      key = KeyMeant(known.meaning, 0, alt);
+    } else if (known.bytes.size() > sequence.size() && known.bytes.starts_with(sequence)) {
+      grows = true;
+    }
+  }
+  for (const SequenceRow& row : kKeySequences) {
+    const PatternFit fit = FitPattern(row.pattern, sequence);
+    if (fit.fit == Fit::kWhole && !key) {
+      key = KeyMeant(row.meaning, fit.modifierBits, alt);
+    } else if (fit.fit == Fit::kStart) {
+      grows = true;
+    }
+  }
+  if (canGrow != nullptr) {
+    *canGrow = grows;
+  }
+  return key;
+}
+
+void KeyDecoder::ResolveHeld(std::vector<KeyEvent>& events, std::optional<std::uint8_t> breaking) {
+  std::string held = std::exchange(held_, {});
+  const bool overflowed = std::exchange(heldOverflowed_, false);
+  std::string rest;
+  if (!overflowed) {
+    for (std::size_t length = held.size(); length >= 2; --length) {
+      if (const auto key = KeyOf(std::string_view(held).substr(0, length))) {
+        events.push_back(KeyEvent::Pressed(*key));
+        rest = held.substr(length);
+        held.clear();
+        break;
+      }
+    }
+  }
+  const auto [alt, sequence] = Split(held);
+  if (overflowed || sequence.size() > 2) {
+    events.push_back(Extended(kNoPcKey));
+  } else if (sequence.size() == 2) {
+    // ESC [ or ESC O with nothing after it was Alt with that key.
+    events.push_back(KeyEvent::Pressed(*AltKey(static_cast<std::uint8_t>(sequence[1]))));
+  } else if (sequence.size() == 1) {
+    events.push_back(alt ? KeyEvent::Pressed(*AltKey(kEscape)) : Character(kEscape));
+  }
+  if (breaking) {
+    rest.push_back(static_cast<char>(*breaking));
+  }
+  Feed(rest, events);
 }
 
 void KeyDecoder::FeedUtf8(std::uint8_t byte, std::vector<KeyEvent>& events) {
   if (!IsContinuation(byte)) {
     // The character was cut short; the byte starts something new.
-    state_ = State::kGround;
-    FeedGround(byte, events);
+    ResolveUtf8(events);
+    FeedByte(byte, events);
     return;
   }
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
-  if (--continuationBytesLeft_ == 0) {
+  utf8_.push_back(static_cast<char>(byte));
+  if (utf8_.size() == Utf8LeadOf(static_cast<std::uint8_t>(utf8_[0])).length) {
     FinishUtf8(events);
   }
 }
 
 void KeyDecoder::FinishUtf8(std::vector<KeyEvent>& events) {
-  state_ = State::kGround;
-  if (!IsValidCodePoint(codePoint_, smallestCodePoint_)) {
+  const auto codePoint = DecodeUtf8(utf8_);
+  if (!codePoint) {
+    ResolveUtf8(events);
     return;
   }
+  utf8_.clear();
   // A character code page 437 lacks cannot be typed.
-  if (const auto byte = Cp437FromUnicode(codePoint_)) {
-    events.push_back(Character(*byte));
+  if (const auto byte = Cp437FromUnicode(*codePoint)) {
+    Type(*byte, events);
   }
+  altCharacter_ = false;
 }
 
-void KeyDecoder::ResolveHeldBytes(std::vector<KeyEvent>& events) {
-  if (state_ == State::kEscape) {
-    events.push_back(Character(kEscape));
-  } else if (state_ == State::kSequence && introducer_ == Introducer::kSs3 &&
-             parameterLength_ == 0 && !parametersOverflowed_) {
-    // ESC O with nothing after it was Alt-O.
-    events.push_back(Extended(kAltO));
+void KeyDecoder::ResolveUtf8(std::vector<KeyEvent>& events) {
+  // Bytes that are no UTF-8 character are each taken as their code page 437 character.
+  const std::string bytes = std::exchange(utf8_, {});
+  for (const char c : bytes) {
+    Type(static_cast<std::uint8_t>(c), events);
   }
-  state_ = State::kGround;
 }
 
 }  // namespace tavix

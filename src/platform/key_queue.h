@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -23,7 +24,8 @@ class KeyQueue {
   // never asks for keys does not pull a whole file into memory.
   static constexpr std::size_t kMaxWaiting = 1024;
 
-  explicit KeyQueue(bool typist) : typist_(typist) {}
+  explicit KeyQueue(bool typist, KeyDecoder decoder = KeyDecoder())
+      : typist_(typist), decoder_(std::move(decoder)) {}
 
   bool Typist() const { return typist_; }
 

@@ -3,22 +3,11 @@
 #include <iconv.h>
 
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace tavix {
 
 namespace {
-
-bool IsUtf8(std::string_view codeset) {
-  std::string name;
-  for (char c : codeset) {
-    if (c != '-' && c != '_') {
-      name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-  }
-  return name == "utf8";
-}
 
 // One code point through an open converter; nothing when the charset lacks it. No
 // transliteration: glibc would give '?' where the stand-in table has a better character.
@@ -44,14 +33,9 @@ std::optional<std::string> Convert(iconv_t converter, char32_t codePoint) {
   return std::string(out.data(), static_cast<std::size_t>(outPointer - out.data()));
 }
 
-}  // namespace
-
-GlyphTable GlyphTableForCodeset(std::string_view codeset) {
-  if (IsUtf8(codeset)) {
-    return GlyphTable::Utf8();
-  }
-  const std::string target(codeset);
-  iconv_t converter = ::iconv_open(target.c_str(), "UTF-32LE");
+// Through iconv, or plain ASCII where iconv does not know the charset.
+GlyphTable ConvertedTable(const std::string& codeset) {
+  iconv_t converter = ::iconv_open(codeset.c_str(), "UTF-32LE");
   if (converter == reinterpret_cast<iconv_t>(-1)) {
     return GlyphTable::Ascii();
   }
@@ -59,6 +43,24 @@ GlyphTable GlyphTableForCodeset(std::string_view codeset) {
       [converter](char32_t codePoint) { return Convert(converter, codePoint); });
   ::iconv_close(converter);
   return table;
+}
+
+}  // namespace
+
+GlyphTable GlyphTableForCodeset(std::string_view codeset) {
+  return GlyphTableFor(CharsetOfCodeset(codeset, true));
+}
+
+GlyphTable GlyphTableFor(const TerminalCharset& charset) {
+  switch (charset.kind) {
+    case CharsetKind::kUtf8:
+      return GlyphTable::Utf8();
+    case CharsetKind::kAscii:
+      return GlyphTable::Ascii();
+    case CharsetKind::kOther:
+      break;
+  }
+  return ConvertedTable(charset.codeset);
 }
 
 }  // namespace tavix

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/glyph_table.h"
+#include "platform/terminal_charset.h"
 
 namespace tavix {
 
@@ -10,5 +11,7 @@ namespace tavix {
 // it): UTF-8 as it is, any other charset through iconv, and plain ASCII where iconv does not
 // know the charset.
 GlyphTable GlyphTableForCodeset(std::string_view codeset);
+// The glyph table for the locale's charset: an explicit C or POSIX locale is plain ASCII.
+GlyphTable GlyphTableFor(const TerminalCharset& charset);
 
 }  // namespace tavix

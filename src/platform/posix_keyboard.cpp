@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/terminal_charset.h"
+#include "platform/terminfo_keys.h"
+
 namespace tavix {
 
 namespace {
@@ -39,11 +42,20 @@ sigset_t WakingSignals() {
 
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged)
+PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged,
+                             KeyDecoder decoder)
     : inputFd_(inputFd),
       terminal_(terminal),
       terminalChanged_(std::move(terminalChanged)),
-      keys_(isatty(inputFd) == 1) {}
+      keys_(isatty(inputFd) == 1, std::move(decoder)) {}
+
+KeyDecoder PosixKeyboard::DecoderFor(const TerminalCharset& charset, int inputFd, int outputFd) {
+  const TypedCharset typed = TypedCharsetFor(charset);
+  if (isatty(inputFd) != 1) {
+    return KeyDecoder(typed);
+  }
+  return KeyDecoder(typed, TerminfoKeyStrings(outputFd));
+}
 
 std::optional<Key> PosixKeyboard::NextKey() {
   return keys_.Next([this] { CollectInterrupt(); }, [this] { AwaitInput(); });

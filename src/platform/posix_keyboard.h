@@ -11,6 +11,7 @@
 #include "platform/key_queue.h"
 #include "platform/keyboard.h"
 #include "platform/posix_terminal.h"
+#include "platform/terminal_charset.h"
 
 namespace tavix {
 
@@ -23,7 +24,12 @@ class PosixKeyboard : public Keyboard {
 
   // `terminal` reports the SIGINTs, and the window changes and continues that the wait hands
   // to `terminalChanged`, so the screen is shown again without waiting for a key.
-  PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged = {});
+  PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChanged terminalChanged = {},
+                KeyDecoder decoder = KeyDecoder());
+
+  // The decoder for this program's input: the terminal's charset, and on a terminal the key
+  // strings of its terminfo entry.
+  static KeyDecoder DecoderFor(const TerminalCharset& charset, int inputFd, int outputFd);
 
   std::optional<Key> NextKey() override;
   bool TakeBreak() override;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/posix_glyph_table.h"
 #include "platform/posix_terminal_capabilities.h"
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
@@ -60,13 +61,18 @@ std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal,
 
 std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
                                      const TerminalCapabilities& capabilities,
-                                     TimedFlusher* flusher) {
-  if (flusher == nullptr) {
+                                     const TerminalCharset& charset, TimedFlusher* flusher) {
+  if (!terminal.OutputIsTerminal()) {
+    // A pipe or a file is read later, anywhere: its text stays UTF-8 whatever the locale.
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
+  }
+  if (flusher == nullptr) {
+    return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset));
   }
   auto display = std::make_unique<TerminalDisplay>(
       [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
-      [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07}, capabilities);
+      [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07}, capabilities,
+      GlyphTableFor(charset));
   display->SendOnTime([flusher](std::string_view bytes) { flusher->SendSoon(bytes); });
   return display;
 }
@@ -76,9 +82,12 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
       capabilities_(TerminalCapabilitiesFor(std::getenv("TERM"))),
+      charset_(LocaleCharset()),
       flusher_(StartFlusher(terminal_, capabilities_)),
-      display_(MakeDisplay(terminal_, capabilities_, flusher_.get())),
-      keyboard_(STDIN_FILENO, terminal_, [this] { Redraw(); }),
+      display_(MakeDisplay(terminal_, capabilities_, charset_, flusher_.get())),
+      keyboard_(
+          STDIN_FILENO, terminal_, [this] { Redraw(); },
+          PosixKeyboard::DecoderFor(charset_, STDIN_FILENO, STDOUT_FILENO)),
       console_(*display_, keyboard_),
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),

@@ -12,6 +12,7 @@
 #include "platform/posix_terminal.h"
 #include "platform/system_tone.h"
 #include "platform/terminal_capabilities.h"
+#include "platform/terminal_charset.h"
 #include "platform/timed_flusher.h"
 
 namespace tavix {
@@ -37,6 +38,8 @@ class PosixPlatform {
 
   PosixTerminal terminal_;
   TerminalCapabilities capabilities_;
+  // The locale's charset, for the glyphs shown and the bytes typed.
+  TerminalCharset charset_;
   // Sends the terminal display's output on time; none for a transcript.
   std::unique_ptr<TimedFlusher> flusher_;
   std::unique_ptr<Display> display_;

@@ -55,8 +55,8 @@ termios RawInputModes(termios modes) {
   ClearFlag(modes.c_iflag, PARMRK);  // a 255 typed stays one byte, and no 255 0 marks appear
   ClearFlag(modes.c_cflag, CSIZE);   // characters of 8 bits, however the terminal was set
   modes.c_cflag |= CS8;
-  modes.c_cc[VMIN] = 1;              // a read returns as soon as one byte is there
-  modes.c_cc[VTIME] = 0;             // and waits for it without a timer: the keyboard times ESC
+  modes.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
+  modes.c_cc[VTIME] = 0;  // and waits for it without a timer: the keyboard times ESC
   return modes;
 }
 

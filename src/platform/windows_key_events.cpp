@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/scan_codes.h"
+#include "platform/pc_keys.h"
 
 namespace tavix {
 
@@ -21,72 +21,85 @@ constexpr DWORD kCtrlKeys = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 // AltGr reaches programs as right Alt plus left Ctrl; what it types is a plain character.
 constexpr DWORD kAltGr = RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED;
 
-// Like the PC BIOS, Alt wins over Ctrl and Ctrl over Shift.
+// The console's key state as the modifier bits the terminal decoder reads, so both meet the
+// PC's one rule of which modifier wins.
 Modifier ModifierOf(DWORD state) {
+  unsigned bits = 0;
   if ((state & kAltKeys) != 0) {
-    return Modifier::kAlt;
+    bits |= kAltBit;
   }
   if ((state & kCtrlKeys) != 0) {
-    return Modifier::kCtrl;
+    bits |= kCtrlBit;
   }
-  return (state & SHIFT_PRESSED) != 0 ? Modifier::kShift : Modifier::kNone;
+  if ((state & SHIFT_PRESSED) != 0) {
+    bits |= kShiftBit;
+  }
+  return ModifierFromBits(bits);
 }
 
 bool IsAltGr(DWORD state) {
   return (state & kAltGr) == kAltGr;
 }
 
-// With a modifier a cursor or editing key is still the plain key, as on the other systems.
-std::optional<std::uint8_t> EditingKey(WORD virtualKey) {
+std::optional<NamedKey> EditingKey(WORD virtualKey) {
   switch (virtualKey) {
     case VK_HOME:
-      return kHome;
+      return NamedKey::kHomeKey;
     case VK_UP:
-      return kUp;
+      return NamedKey::kCursorUp;
     case VK_PRIOR:
-      return kPageUp;
+      return NamedKey::kPageUpKey;
     case VK_LEFT:
-      return kLeft;
+      return NamedKey::kCursorLeft;
     case VK_RIGHT:
-      return kRight;
+      return NamedKey::kCursorRight;
     case VK_END:
-      return kEnd;
+      return NamedKey::kEndKey;
     case VK_DOWN:
-      return kDown;
+      return NamedKey::kCursorDown;
     case VK_NEXT:
-      return kPageDown;
+      return NamedKey::kPageDownKey;
     case VK_INSERT:
-      return kInsert;
+      return NamedKey::kInsertKey;
     case VK_DELETE:
-      return kDel;
+      return NamedKey::kDeleteKey;
+    case VK_CLEAR:
+      return NamedKey::kKeypadCentre;
     default:
       return std::nullopt;
   }
 }
 
-std::optional<std::uint8_t> ExtendedKey(const KEY_EVENT_RECORD& event) {
+// Alt with a letter or digit key counts by the key, whatever it types; with another key by the
+// ASCII character it types, as Alt rules go on the terminal.
+std::optional<Key> AltKeyOf(const KEY_EVENT_RECORD& event) {
+  const WORD virtualKey = event.wVirtualKeyCode;
+  if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
+    return AltKey(static_cast<std::uint8_t>(virtualKey));
+  }
+  const char32_t character = event.uChar.UnicodeChar;
+  if (character == 0 || character >= 0x80) {
+    return std::nullopt;
+  }
+  return AltKey(static_cast<std::uint8_t>(character));
+}
+
+std::optional<Key> ExtendedKey(const KEY_EVENT_RECORD& event) {
   const WORD virtualKey = event.wVirtualKeyCode;
   const Modifier modifier = ModifierOf(event.dwControlKeyState);
   if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
-    return FunctionKey(virtualKey - VK_F1 + 1, modifier);
+    return PcKey(FunctionKeyNamed(virtualKey - VK_F1 + 1), modifier);
   }
   if (const auto editing = EditingKey(virtualKey)) {
-    return editing;
+    return PcKey(*editing, modifier);
+  }
+  if (virtualKey == VK_TAB && modifier != Modifier::kNone) {
+    return PcKey(NamedKey::kTab, modifier);
   }
   if (modifier != Modifier::kAlt || IsAltGr(event.dwControlKeyState)) {
     return std::nullopt;
   }
-  // Alt plus a letter gives the letter key's own scan code, which the console passes on.
-  if (virtualKey >= 'A' && virtualKey <= 'Z') {
-    return static_cast<std::uint8_t>(event.wVirtualScanCode);
-  }
-  if (virtualKey == '0') {
-    return kAlt0;
-  }
-  if (virtualKey >= '1' && virtualKey <= '9') {
-    return static_cast<std::uint8_t>(kAlt1 + (virtualKey - '1'));
-  }
-  return std::nullopt;
+  return AltKeyOf(event);
 }
 
 std::optional<KeyEvent> CharacterKey(char32_t character) {
@@ -115,7 +128,7 @@ std::optional<KeyEvent> KeyOf(const KEY_EVENT_RECORD& event) {
     return std::nullopt;
   }
   if (const auto extended = ExtendedKey(event)) {
-    return KeyEvent::Pressed(Key{0, *extended});
+    return KeyEvent::Pressed(*extended);
   }
   if (character == 0) {
     // Ctrl-2 (Ctrl-@) types NUL, which the PC gives as an extended key; other keys with no

@@ -1,0 +1,161 @@
+// Keys as terminals of every kind send them, and typed bytes as the locale reads them: the real
+// binary in a pseudo-terminal, or with its keys piped in.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "piped_run.h"
+#include "platform/fakes/scratch_directory.h"
+#include "pty_session.h"
+#include "sample_folder.h"
+
+namespace tavix {
+namespace {
+
+using Steps = std::vector<std::pair<std::string, std::string>>;
+
+// The wizard's questions after the BBS name, for a site of one CD, and the keys that answer them.
+Steps WizardSteps() {
+  return {
+      {"How many CD's do you have?", "1\r"},
+      {"What is the name of the CD?", "Disc\r"},
+      {"What key do you want to access the Disc CD?", "D\r"},
+      {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
+      {"What is the security of Disc CD? Example: >25", ">5\r"},
+      {"What is the CDROM drive letter of this CD?", "F\r"},
+      {"Do you want to continue? Y or N", "y"},
+      {"Configuration Complete... Press any key!", " "},
+      {"3 = REQUEST", "1"},
+      {"Tavix just made one!", "x"},
+  };
+}
+
+// Types the BBS name as these pieces, with the pause before each, and finishes the wizard.
+std::string BbsNameStored(
+    const std::vector<std::pair<std::chrono::milliseconds, std::string>>& pieces) {
+  ScratchDirectory scratch;
+  PtySession session(scratch.Path(), {});
+  EXPECT_TRUE(session.WaitForText("Would you like to create one now?")) << session.Output();
+  session.Send("y");
+  EXPECT_TRUE(session.WaitForText("What is the name of your BBS?")) << session.Output();
+  for (const auto& [pause, bytes] : pieces) {
+    std::this_thread::sleep_for(pause);
+    session.Send(bytes);
+  }
+  for (const auto& [text, keys] : WizardSteps()) {
+    if (!session.WaitForText(text)) {
+      ADD_FAILURE() << text << "\n" << session.Output();
+      return {};
+    }
+    session.Send(keys);
+  }
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
+  const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
+  return config.substr(0, config.find("\r\n"));
+}
+
+using std::chrono::milliseconds;
+constexpr milliseconds kAtOnce{0};
+
+TEST(KeyDialects, AltWithBackspaceOrEnterIsAnAltKeyThatLeavesTheLineAlone) {
+  EXPECT_EQ(BbsNameStored({{kAtOnce, "ab"},
+                           {kAtOnce, "\x1b\x7f"},
+                           {kAtOnce, "c"},
+                           {kAtOnce, "\x1b\r"},
+                           {kAtOnce, "d"},
+                           {kAtOnce, "\r"}}),
+            "abcd");
+}
+
+// A slow link splits the cursor key; the Esc must not wipe the line, nor "[A" reach the file.
+TEST(KeyDialects, ASequenceSplitAcrossReadsIsOneKey) {
+  EXPECT_EQ(BbsNameStored(
+                {{kAtOnce, "ab"}, {kAtOnce, "\x1b"}, {milliseconds(80), "[A"}, {kAtOnce, "cd\r"}}),
+            "abcd");
+}
+
+struct StatusKey {
+  std::string name;
+  std::string bytes;
+  int exitCode;
+  std::string answer;
+
+  friend void PrintTo(const StatusKey& key, std::ostream* out) { *out << key.name; }
+};
+
+class StatusKeys : public testing::TestWithParam<StatusKey> {};
+
+TEST_P(StatusKeys, AnswerTheStatusPrompt) {
+  ScratchDirectory scratch;
+  ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
+  ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
+  PtySession session(scratch.Path(), {});
+  ASSERT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
+  session.Send(GetParam().bytes);
+  ASSERT_TRUE(session.WaitForText(GetParam().answer)) << session.Output();
+  if (GetParam().exitCode == 0) {
+    ASSERT_TRUE(session.WaitForText("What is the status of CD Games Galore ?"));
+    session.Send("23");
+  }
+  EXPECT_EQ(session.WaitForExit(), GetParam().exitCode) << session.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, StatusKeys,
+    testing::Values(StatusKey{"ShiftTab", "\x1b[Z", 1, "Try Again!"},
+                    StatusKey{"ShiftF3OfTheLinuxConsole", "\x1b[25~", 1, "Try Again!"},
+                    StatusKey{"ASequenceNothingNames", "\x1b[?1;2c", 1, "Try Again!"},
+                    StatusKey{"KeypadOneInApplicationMode", "\x1bOq", 0, "You picked ON !"}),
+    [](const testing::TestParamInfo<StatusKey>& keyInfo) { return keyInfo.param.name; });
+
+// Sets a locale variable for the runs of one test, and puts it back.
+class LocaleVariable {
+ public:
+  LocaleVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      saved_ = old;
+    }
+    setenv(name, value, 1);
+  }
+  ~LocaleVariable() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+std::string PipedBbsName(const std::string& typedName) {
+  ScratchDirectory scratch;
+  RunPiped(scratch.Path(), {}, "y" + typedName + "\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x");
+  const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
+  return config.substr(0, config.find("\r\n"));
+}
+
+TEST(TypedCharset, AByteThatIsNoUtf8IsItsCodePage437Character) {
+  const LocaleVariable locale("LC_ALL", "C.UTF-8");
+  EXPECT_EQ(PipedBbsName("\x82x"), "\x82x");
+  EXPECT_EQ(PipedBbsName("\xc3\xa9t\xc3\xa9"), "\x82t\x82");
+}
+
+// The locale need not be installed here: its name tells the charset.
+TEST(TypedCharset, Latin1IsReadAsLatin1) {
+  const LocaleVariable locale("LC_ALL", "fr_FR.ISO-8859-1");
+  EXPECT_EQ(PipedBbsName("\xe9t\xe9"), "\x82t\x82");
+}
+
+}  // namespace
+}  // namespace tavix
