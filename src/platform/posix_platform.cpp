@@ -67,7 +67,8 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
   }
   if (flusher == nullptr) {
-    return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset));
+    return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset),
+                                               "\r\n");
   }
   auto display = std::make_unique<TerminalDisplay>(
       [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
@@ -97,6 +98,9 @@ PosixPlatform::PosixPlatform()
       files_([this] { console_.ConsoleWrite({}); }),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
+  if (!capabilities_.addressesCursor) {
+    terminal_.LeaveWithoutEscapes();
+  }
 }
 
 void PosixPlatform::Redraw() {

@@ -22,6 +22,8 @@ struct TerminalState {
   volatile sig_atomic_t inputFd = -1;  // the input terminal whose modes are saved, or -1
   volatile sig_atomic_t outputFd = -1;
   volatile sig_atomic_t raw = 0;  // raw modes are in force: the way out must undo them
+  // The terminal knows no escape sequences (TERM=dumb): the way out sends none.
+  volatile sig_atomic_t plainText = 0;
   volatile sig_atomic_t interrupted = 0;
   volatile sig_atomic_t resized = 0;
   // The same events for the key wait, which shows the screen again without waiting for a key.
@@ -101,7 +103,7 @@ void EnterRawModes() {
 
 void LeaveTerminal() {
   PutBackSavedModes();
-  if (terminalState.outputFd >= 0) {
+  if (terminalState.outputFd >= 0 && terminalState.plainText == 0) {
     [[maybe_unused]] const ssize_t written =
         write(terminalState.outputFd, kResetSequence, sizeof kResetSequence - 1);
   }
@@ -187,6 +189,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
   terminalState.interrupted = 0;
   terminalState.resized = 0;
   terminalState.redrawWanted = 0;
+  terminalState.plainText = 0;
   if (inputIsTerminal_ && tcgetattr(inputFd, &terminalState.savedInput) == 0) {
     terminalState.rawInput = RawInputModes(terminalState.savedInput);
     terminalState.inputFd = inputFd;
@@ -252,6 +255,10 @@ bool PosixTerminal::TakeInterrupt() {
   }
   terminalState.interrupted = 0;
   return true;
+}
+
+void PosixTerminal::LeaveWithoutEscapes() {
+  terminalState.plainText = 1;
 }
 
 void PosixTerminal::SilenceOnSignal(void (*silence)()) {

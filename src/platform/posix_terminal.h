@@ -40,6 +40,8 @@ class PosixTerminal {
   void Restore();
   // `silence` runs first when a signal ends the process; it must be async-signal-safe.
   static void SilenceOnSignal(void (*silence)());
+  // The terminal understands no escape sequences: leaving it puts back the modes only.
+  void LeaveWithoutEscapes();
 
  private:
   void InstallHandlers();

@@ -14,8 +14,9 @@ bool IsBlank(char c) {
 }
 }  // namespace
 
-TranscriptDisplay::TranscriptDisplay(TerminalWriter write, GlyphTable glyphs)
-    : write_(std::move(write)), glyphs_(std::move(glyphs)) {}
+TranscriptDisplay::TranscriptDisplay(TerminalWriter write, GlyphTable glyphs,
+                                     std::string_view lineEnd)
+    : write_(std::move(write)), glyphs_(std::move(glyphs)), lineEnd_(lineEnd) {}
 
 void TranscriptDisplay::Wrote(std::string_view bytes, std::uint8_t /*attribute*/) {
   for (char c : bytes) {
@@ -49,7 +50,7 @@ void TranscriptDisplay::Put(std::uint8_t byte) {
 
 void TranscriptDisplay::EndLine() {
   AppendOpenLine();
-  out_ += '\n';
+  out_ += lineEnd_;
   line_.clear();
 }
 
@@ -70,7 +71,7 @@ void TranscriptDisplay::Finish() {
   const std::size_t before = out_.size();
   AppendOpenLine();
   if (out_.size() != before) {
-    out_ += '\n';
+    out_ += lineEnd_;
   }
   line_.clear();
   Flush();

@@ -16,8 +16,10 @@ namespace tavix {
 // memory is left out.
 class TranscriptDisplay : public Display {
  public:
-  // `glyphs` as the reader's charset has them.
-  explicit TranscriptDisplay(TerminalWriter write, GlyphTable glyphs = GlyphTable::Utf8());
+  // `glyphs` as the reader's charset has them; `lineEnd` CR LF for a terminal, whose output
+  // modes are raw.
+  explicit TranscriptDisplay(TerminalWriter write, GlyphTable glyphs = GlyphTable::Utf8(),
+                             std::string_view lineEnd = "\n");
 
   void Wrote(std::string_view bytes, std::uint8_t attribute) override;
   void WillScroll(const ScreenBuffer&) override {}
@@ -35,6 +37,7 @@ class TranscriptDisplay : public Display {
 
   TerminalWriter write_;
   GlyphTable glyphs_;
+  std::string lineEnd_;
   // The open line as code page 437 bytes, and the column the next byte goes to (from 0).
   std::string line_;
   std::size_t column_ = 0;

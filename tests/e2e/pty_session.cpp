@@ -64,7 +64,7 @@ std::string PtySession::Binary() {
 
 PtySession::PtySession(const std::filesystem::path& workingDirectory,
                        std::vector<std::string> arguments, int columns, int rows,
-                       const termios& modes)
+                       const termios& modes, const std::vector<std::string>& environment)
     : screen_(columns, rows), modesAtStart_(AsAPtyKeepsThem(modes)) {
   const std::string binary = Binary();
   winsize size{};
@@ -79,6 +79,14 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory,
       _exit(126);
     }
     ::setenv("TERM", "xterm-256color", 1);
+    for (const std::string& variable : environment) {
+      const std::size_t equals = variable.find('=');
+      if (equals == std::string::npos) {
+        ::unsetenv(variable.c_str());
+      } else {
+        ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+      }
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (std::string& argument : arguments) {

@@ -21,8 +21,11 @@ class PtySession {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kPatience{8000};
 
+  // The program sees TERM=xterm-256color, then `environment`: "NAME=value" sets a variable,
+  // "NAME" alone removes it.
   PtySession(const std::filesystem::path& workingDirectory, std::vector<std::string> arguments,
-             int columns = 80, int rows = 25, const termios& modes = CookedModes());
+             int columns = 80, int rows = 25, const termios& modes = CookedModes(),
+             const std::vector<std::string>& environment = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
