@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a temporary root and checks that the installed
-# binary runs: a refused parameter gives exit code 1. Needs no terminal and no standard input.
+# Builds the Debian package and checks it: lintian finds no error or warning but the
+# placeholder maintainer address (and none at all once TAVIX_MAINTAINER names a real one), the
+# package carries its copyright file, changelog and compressed man page, and, unpacked into a
+# temporary root, the installed binary runs: a refused parameter gives exit code 1.
+# Needs no terminal and no standard input.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/package"
@@ -9,8 +12,35 @@ trap 'rm -rf "$scratch"' EXIT
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target tavix >/dev/null
-(cd "$build" && cpack -G DEB >/dev/null)
-package="$(ls -t "$build"/tavix_*.deb | head -n 1)"
+
+# Builds the package for a maintainer and prints its path.
+Package() {
+  cmake "$build" -DTAVIX_MAINTAINER="$1" >/dev/null
+  (cd "$build" && cpack -G DEB >/dev/null)
+  ls -t "$build"/tavix_*.deb | head -n 1
+}
+
+# lintian's errors and warnings on a package, less the tags that only say the maintainer
+# address is a placeholder; lintian's full report is shown.
+LintianComplaints() {
+  lintian --tag-display-limit 0 "$1" 2>/dev/null | tee "$scratch/lintian" >&2 || true
+  grep -E '^[EW]: ' "$scratch/lintian" | grep -vE ': bogus-mail-host(-in-debian-changelog)? ' || true
+}
+
+package="$(Package "The TAVIX project <tavix@localhost>")"
+complaints="$(LintianComplaints "$package")"
+if [[ -n "$complaints" ]]; then
+  echo "package-check: lintian finds more than the placeholder maintainer:" >&2
+  echo "$complaints" >&2
+  exit 1
+fi
+package="$(Package "Package Check <package-check@tavix-project.org>")"
+if grep -qE '^[EW]: ' <(lintian --tag-display-limit 0 "$package" 2>/dev/null || true); then
+  echo "package-check: lintian complains with a real maintainer address:" >&2
+  lintian --tag-display-limit 0 "$package" >&2 || true
+  exit 1
+fi
+echo "package-check: lintian finds no error or warning"
 
 echo "package: $(basename "$package")"
 depends="$(dpkg-deb --field "$package" Depends)"
@@ -25,7 +55,14 @@ done
 dpkg -x "$package" "$scratch/root"
 binary="$scratch/root/usr/bin/tavix"
 test -x "$binary"
-test -s "$scratch/root/usr/share/man/man1/tavix.1"
+doc="$scratch/root/usr/share/doc/tavix"
+if ! gzip -t "$scratch/root/usr/share/man/man1/tavix.1.gz" ||
+  ! zcat "$doc/changelog.gz" | head -n 1 | grep -qF "tavix ($(dpkg-deb --field "$package" Version))" ||
+  ! grep -qxF 'Copyright: 2026 the TAVIX project contributors' "$doc/copyright" ||
+  ! grep -qF "$(sed -n '/^THE SOFTWARE/p' "$root/LICENSE")" "$doc/copyright"; then
+  echo "package-check: the man page, the changelog or the copyright file is wrong" >&2
+  exit 1
+fi
 if ldd "$binary" | grep -q 'libasound' && [[ "$depends" != *libasound2* ]]; then
   echo "package-check: the binary uses ALSA but Depends lacks libasound2" >&2
   exit 1
@@ -42,9 +79,5 @@ fi
 if [[ -n "$(ls -A "$scratch/run")" ]]; then
   echo "package-check: a refused parameter left files behind" >&2
   exit 1
-fi
-
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$package" || true  # advice, not a gate
 fi
 echo "package-check: ok"
