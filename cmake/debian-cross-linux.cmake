@@ -14,8 +14,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # dpkg-shlibdeps reads the target's libraries for the package's Depends.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TAVIX_CROSS_DEBIAN_ARCHITECTURE})
 
-# Test programs run under qemu-user, with the cross compiler's own libraries as the target root.
+# Test programs run under qemu-user with the target's libraries from Debian's multiarch packages
+# (libc6 and libstdc++6 for the architecture), found where a Raspberry Pi has them. Not with the
+# cross compiler's sysroot (-L /usr/<triplet>): its older C library never returns from
+# pthread_create under qemu-user 7.2.
 find_program(TAVIX_QEMU NAMES ${TAVIX_CROSS_QEMU})
 if(TAVIX_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVIX_QEMU} -L /usr/${TAVIX_CROSS_TRIPLET})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVIX_QEMU})
 endif()

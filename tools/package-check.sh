@@ -4,13 +4,31 @@
 # package carries its copyright file, changelog and compressed man page, and, unpacked into a
 # temporary root, the installed binary runs: a refused parameter gives exit code 1.
 # Needs no terminal and no standard input.
+#   bash tools/package-check.sh          # the build machine's package
+#   bash tools/package-check.sh arm64    # a Raspberry Pi's (arm64, armhf), run under qemu-user
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/package"
+architecture="${1:-}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+run=()  # what runs the installed binary: nothing, or the emulator of its architecture
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+case "$architecture" in
+  "") build="$root/build/package" ;;
+  arm64) run=(qemu-aarch64) toolchain=aarch64-linux-gnu ;;
+  armhf) run=(qemu-arm) toolchain=arm-linux-gnueabihf ;;
+  *)
+    echo "package-check: no architecture \"$architecture\" (arm64, armhf)" >&2
+    exit 2
+    ;;
+esac
+if [[ -n "$architecture" ]]; then
+  build="$root/build/package-$architecture"
+  configure+=(--toolchain "$root/cmake/$toolchain.cmake")
+fi
+
+cmake -S "$root" -B "$build" "${configure[@]}" >/dev/null
 cmake --build "$build" --target tavix >/dev/null
 
 # Builds the package for a maintainer and prints its path.
@@ -43,6 +61,10 @@ fi
 echo "package-check: lintian finds no error or warning"
 
 echo "package: $(basename "$package")"
+if [[ -n "$architecture" && "$(dpkg-deb --field "$package" Architecture)" != "$architecture" ]]; then
+  echo "package-check: the package is not for $architecture" >&2
+  exit 1
+fi
 depends="$(dpkg-deb --field "$package" Depends)"
 echo "depends: $depends"
 for library in libc6 libstdc++6; do
@@ -63,14 +85,14 @@ if ! gzip -t "$scratch/root/usr/share/man/man1/tavix.1.gz" ||
   echo "package-check: the man page, the changelog or the copyright file is wrong" >&2
   exit 1
 fi
-if ldd "$binary" | grep -q 'libasound' && [[ "$depends" != *libasound2* ]]; then
+if readelf -d "$binary" | grep -q 'NEEDED.*libasound' && [[ "$depends" != *libasound2* ]]; then
   echo "package-check: the binary uses ALSA but Depends lacks libasound2" >&2
   exit 1
 fi
 
 mkdir "$scratch/run"
 status=0
-(cd "$scratch/run" && "$binary" -bad </dev/null >"$scratch/output" 2>&1) || status=$?
+(cd "$scratch/run" && "${run[@]}" "$binary" -bad </dev/null >"$scratch/output" 2>&1) || status=$?
 if [[ $status -ne 1 ]] || ! grep -q 'Bad Parameter! Try Again!' "$scratch/output"; then
   echo "package-check: the installed tavix gave exit code $status for a refused parameter:" >&2
   cat "$scratch/output" >&2

@@ -15,10 +15,10 @@ declare -gA TAVIX_PACKAGES=(
   # GoogleTest sources, all run under Wine.
   [windows]="g++-mingw-w64-x86-64 googletest wine64 wine"
   # tools/arm-test.sh: the Raspberry Pi builds, run under qemu-user; the target's libraries
-  # come from Debian's multiarch packages (name:architecture).
+  # come from Debian's multiarch packages (name:architecture), libstdc++6 for the runs.
   [arm]="g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
-         libgtest-dev:arm64 libvterm-dev:arm64 libasound2-dev:arm64
-         libgtest-dev:armhf libvterm-dev:armhf libasound2-dev:armhf"
+         libgtest-dev:arm64 libvterm-dev:arm64 libasound2-dev:arm64 libstdc++6:arm64
+         libgtest-dev:armhf libvterm-dev:armhf libasound2-dev:armhf libstdc++6:armhf"
   # bench/, by hand: Google Benchmark, timing, system calls, peak memory, the sample sites.
   [bench]="libbenchmark-dev hyperfine strace time bc python3"
   # tools/render-pictures.sh, by hand: screens captured in tmux, drawn by ansilove.

@@ -15,3 +15,4 @@ cmake --workflow --preset sanitize
 bash tools/package-check.sh
 bash tools/fuzz.sh
 bash tools/windows-test.sh
+bash tools/arm-test.sh
