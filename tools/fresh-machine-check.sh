@@ -4,6 +4,7 @@
 # pkg_check_modules results, GoogleTest's sources, the emulators) and every program a script
 # calls must come from a package that the groups of its command install, directly or through
 # their dependencies. Run after those groups are installed; installs nothing.
+#   TAVIX_CHECK_LIST=1 bash tools/fresh-machine-check.sh    # also lists what it checks
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tools/packages.sh"
@@ -106,6 +107,23 @@ declare -A configurations=(
   [armhf]="${TAVIX_TEST_GROUPS[*]}"
   [bench]="build bench"
 )
+# Whether every package of the groups is installed: a configuration or script of a group that
+# is run by hand (bench, pictures) is checked only where its packages are.
+GroupsInstalled() {
+  local package
+  for package in $(TavixPackagesOf "$@"); do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+      return 1
+  done
+}
+skipped=()
+for name in "${!configurations[@]}"; do
+  if ! GroupsInstalled ${configurations[$name]}; then
+    skipped+=("the $name build")
+    unset "configurations[$name]"
+  fi
+done
+
 Configure() {
   local binary="$scratch/build-$1"
   case "$1" in
@@ -159,7 +177,9 @@ CheckCovered() {
   local what="$1" groups="$2" paths="$3" path owner
   CoveredBy $groups >"$scratch/covered"
   while read -r path; do
-    [[ -n "${TAVIX_CHECK_LIST:-}" ]] && echo "$what: $path"
+    if [[ -n "${TAVIX_CHECK_LIST:-}" ]]; then
+      echo "$what: $path"
+    fi
     [[ -n "$path" ]] || continue
     checked=$((checked + 1))
     OwnersOf "$path" >"$scratch/owners"
@@ -186,11 +206,15 @@ done
 
 cd "$root"
 for script in tools/*.sh .ci/run bench/*.sh; do
-  CheckCovered "$script" "${TAVIX_SCRIPT_GROUPS[$script]:-${TAVIX_TEST_GROUPS[*]}}" \
-    "$(CalledBy "$script")"
+  groups="${TAVIX_SCRIPT_GROUPS[$script]:-${TAVIX_TEST_GROUPS[*]}}"
+  if GroupsInstalled $groups; then
+    CheckCovered "$script" "$groups" "$(CalledBy "$script")"
+  else
+    skipped+=("$script")
+  fi
 done
 
-# The check must see a gap where there is one: the tests' groups alone lack the compiler.
+# The check must see a gap where there is one: the tests group alone brings no compiler.
 CoveredBy tests >"$scratch/covered"
 if grep -qxFf <(OwnersOf "$(FoundBy program | grep -m1 'c++\|g++')") "$scratch/covered"; then
   echo "fresh-machine-check: the tests group alone seems to bring the compiler" >&2
@@ -201,3 +225,6 @@ if ((failed)); then
   exit 1
 fi
 echo "fresh-machine-check: $checked files and programs, each from a package its command installs"
+if ((${#skipped[@]} > 0)); then
+  echo "fresh-machine-check: not checked, their packages are not installed: ${skipped[*]}"
+fi
