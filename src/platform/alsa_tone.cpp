@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -46,7 +47,9 @@ constexpr snd_pcm_uframes_t FramesIn(SteadyClock::duration time) {
   if (microseconds <= 0) {
     return 0;
   }
-  return static_cast<snd_pcm_uframes_t>(microseconds) * AlsaTone::kSampleRate / 1'000'000;
+  // In 64 bits: a 32-bit frame count (armhf) overflows after 89 ms of microseconds x rate.
+  return static_cast<snd_pcm_uframes_t>(static_cast<std::uint64_t>(microseconds) *
+                                        AlsaTone::kSampleRate / 1'000'000);
 }
 
 // The library's messages would land on the sysop's screen.

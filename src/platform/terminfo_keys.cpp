@@ -2,12 +2,16 @@
 
 #include <string>
 
+#if defined(TAVIX_HAVE_TERMINFO)
 // term.h defines a macro for every capability name; it comes last so none of them meets the
 // code above.
 #include <curses.h>
 #include <term.h>
+#endif
 
 namespace tavix {
+
+#if defined(TAVIX_HAVE_TERMINFO)
 
 std::vector<TerminalKeyString> TerminfoKeyStrings(int outputFd) {
   int error = 0;
@@ -26,5 +30,13 @@ std::vector<TerminalKeyString> TerminfoKeyStrings(int outputFd) {
   del_curterm(cur_term);
   return TerminalKeyStrings(entry);
 }
+
+#else
+
+std::vector<TerminalKeyString> TerminfoKeyStrings(int) {
+  return {};
+}
+
+#endif
 
 }  // namespace tavix

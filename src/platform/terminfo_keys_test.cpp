@@ -11,6 +11,8 @@
 namespace tavix {
 namespace {
 
+#if defined(TAVIX_HAVE_TERMINFO)
+
 // Sets TERM for one test and puts it back.
 class TermVariable : public testing::Test {
  protected:
@@ -56,6 +58,8 @@ TEST_F(TermVariable, AnUnknownOrMissingTermGivesNone) {
   unsetenv("TERM");
   EXPECT_TRUE(TerminfoKeyStrings(STDOUT_FILENO).empty());
 }
+
+#endif
 
 }  // namespace
 }  // namespace tavix
