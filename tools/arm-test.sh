@@ -34,8 +34,11 @@ for architecture in arm64 armhf; do
   cmake --build --preset "$architecture" >/dev/null
   # The end-to-end tests start tavix in a terminal from inside the emulated test program, which
   # the kernel runs only where qemu is registered for the architecture (binfmt_misc); the piped
-  # runs below cover the whole program instead.
-  ctest --preset "$architecture" --exclude-regex '^tavix_e2e_tests$' ||
+  # runs below cover the whole program instead. qemu-user keeps some real-time signals for
+  # itself and reports the fatal ones as its own, so what a process dies of there is qemu's
+  # answer, not the target's: that one test runs on the build machine only.
+  GTEST_FILTER='-EndingSignals.AreEverySignalWhoseDefaultEndsTheProcess' \
+    ctest --preset "$architecture" --exclude-regex '^tavix_e2e_tests$' ||
     failed=1
   emulator="$(sed -n 's/^TAVIX_QEMU:FILEPATH=//p' "build/$architecture/CMakeCache.txt")"
   ComparePipedRuns "arm-test $architecture" "$scratch/$architecture" "$host/tavix" -- \
