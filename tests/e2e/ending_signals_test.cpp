@@ -11,6 +11,7 @@
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
 #include "sample_folder.h"
+#include "signal_at_prompt.h"
 #include "terminal_checks.h"
 
 namespace tavix {
@@ -50,13 +51,8 @@ TEST_P(EndingSignal, EndsTheRunAsItWouldWithTheTerminalRestored) {
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   PtySession session(scratch.Path(), {});
-  ASSERT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
-  if (c.duringTheAlarm) {
-    session.Send("x");
-    // The alarm sounds for 800 ms after the line.
-    ASSERT_TRUE(session.WaitForText("Try Again!"));
-  }
-  session.Signal(c.signalNumber);
+  SignalAtThePrompt(session, c.signalNumber, c.duringTheAlarm);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(session.WaitForExit(), 128 + c.signalNumber) << session.Output();
   EXPECT_TRUE(LeftTheTerminalAsFound(session)) << session.Output();
 }

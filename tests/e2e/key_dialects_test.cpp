@@ -20,24 +20,6 @@
 namespace tavix {
 namespace {
 
-using Steps = std::vector<std::pair<std::string, std::string>>;
-
-// The wizard's questions after the BBS name, for a site of one CD, and the keys that answer them.
-Steps WizardSteps() {
-  return {
-      {"How many CD's do you have?", "1\r"},
-      {"What is the name of the CD?", "Disc\r"},
-      {"What key do you want to access the Disc CD?", "D\r"},
-      {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
-      {"What is the security of Disc CD? Example: >25", ">5\r"},
-      {"What is the CDROM drive letter of this CD?", "F\r"},
-      {"Do you want to continue? Y or N", "y"},
-      {"Configuration Complete... Press any key!", " "},
-      {"3 = REQUEST", "1"},
-      {"Tavix just made one!", "x"},
-  };
-}
-
 // Types the BBS name as these pieces, with the pause before each, and finishes the wizard.
 std::string BbsNameStored(
     const std::vector<std::pair<std::chrono::milliseconds, std::string>>& pieces) {
@@ -50,7 +32,7 @@ std::string BbsNameStored(
     std::this_thread::sleep_for(pause);
     session.Send(bytes);
   }
-  for (const auto& [text, keys] : WizardSteps()) {
+  for (const auto& [text, keys] : OneCdWizardAfterTheName()) {
     if (!session.WaitForText(text)) {
       ADD_FAILURE() << text << "\n" << session.Output();
       return {};

@@ -46,20 +46,10 @@ TEST(WholeRuns, AFirstRunThroughTheWizardThenASecondRunInTheOtherTheme) {
   }
   {
     PtySession session(scratch.Path(), {});
-    const std::vector<std::pair<std::string, std::string>> steps = {
-        {"Would you like to create one now?", "y"},
-        {"What is the name of your BBS?", "Board\r"},
-        {"How many CD's do you have?", "1\r"},
-        {"What is the name of the CD?", "Disc\r"},
-        {"What key do you want to access the Disc CD?", "D\r"},
-        {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
-        {"What is the security of Disc CD? Example: >25", ">5\r"},
-        {"What is the CDROM drive letter of this CD?", "F\r"},
-        {"Do you want to continue? Y or N", "y"},
-        {"Configuration Complete... Press any key!", " "},
-        {"3 = REQUEST", "1"},
-        {"Tavix just made one!", "x"},
-    };
+    KeySteps steps = {{"Would you like to create one now?", "y"},
+                      {"What is the name of your BBS?", "Board\r"}};
+    const KeySteps rest = OneCdWizardAfterTheName();
+    steps.insert(steps.end(), rest.begin(), rest.end());
     for (const auto& [text, keys] : steps) {
       ASSERT_TRUE(session.WaitForText(text)) << text << "\n" << session.Output();
       session.Send(keys);
