@@ -2,6 +2,8 @@
 // as a shell needs it.
 
 #include <gtest/gtest.h>
+#include <string.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <ostream>
@@ -18,16 +20,34 @@ namespace tavix {
 namespace {
 
 struct SignalCase {
-  const char* name;
   int signalNumber;
   bool duringTheAlarm;  // else at a status prompt
-
-  // By name: ctest keeps the printed case in the test's name, which must not change by build.
-  friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Signals : public testing::TestWithParam<SignalCase> {};
+// By name: ctest keeps the case in the test's name, which must not change from build to build.
+std::string CaseName(const testing::TestParamInfo<SignalCase>& info) {
+  const SignalCase& c = info.param;
+  const char* abbreviation = sigabbrev_np(c.signalNumber);
+  std::string name = abbreviation != nullptr ? std::string(abbreviation)
+                                             : "RTMIN" + std::to_string(c.signalNumber - SIGRTMIN);
+  return name + (c.duringTheAlarm ? "DuringTheAlarm" : "AtAPrompt");
+}
 
+class Signals : public testing::TestWithParam<SignalCase> {
+ protected:
+  // The signals that dump core would leave a core file in the scratch folder, slowly.
+  void SetUp() override {
+    getrlimit(RLIMIT_CORE, &core_);
+    const rlimit none{0, core_.rlim_max};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+  void TearDown() override { setrlimit(RLIMIT_CORE, &core_); }
+
+  rlimit core_{};
+};
+
+// Every signal that would end the process ends the run as it ends a process, with the terminal
+// as a shell needs it.
 TEST_P(Signals, EndTheRunWithTheTerminalRestored) {
   const SignalCase& c = GetParam();
   ScratchDirectory scratch;
@@ -42,14 +62,22 @@ TEST_P(Signals, EndTheRunWithTheTerminalRestored) {
   EXPECT_EQ(LineCount(ScratchDirectory::ReadFile("main.bbs")), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndHangUp, Signals,
-                         testing::Values(SignalCase{"TermAtAPrompt", SIGTERM, false},
-                                         SignalCase{"TermDuringTheAlarm", SIGTERM, true},
-                                         SignalCase{"HangUpAtAPrompt", SIGHUP, false},
-                                         SignalCase{"HangUpDuringTheAlarm", SIGHUP, true}),
-                         [](const testing::TestParamInfo<SignalCase>& param) {
-                           return std::string(param.param.name);
-                         });
+// The termination and hang-up a session's end sends, those the terminal once forgot, and the
+// real-time range's two ends.
+INSTANTIATE_TEST_SUITE_P(AtAPrompt, Signals,
+                         testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
+                                         SignalCase{SIGUSR1, false}, SignalCase{SIGUSR2, false},
+                                         SignalCase{SIGALRM, false}, SignalCase{SIGXCPU, false},
+                                         SignalCase{SIGVTALRM, false}, SignalCase{SIGPROF, false},
+                                         SignalCase{SIGSYS, false}, SignalCase{SIGTRAP, false},
+                                         SignalCase{SIGPWR, false}, SignalCase{SIGSTKFLT, false},
+                                         SignalCase{SIGIO, false}, SignalCase{SIGRTMIN, false},
+                                         SignalCase{SIGRTMAX, false}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(DuringTheAlarm, Signals,
+                         testing::Values(SignalCase{SIGTERM, true}, SignalCase{SIGHUP, true},
+                                         SignalCase{SIGUSR1, true}),
+                         CaseName);
 
 // A window made smaller and larger while the sysop answers changes nothing that follows.
 TEST(WindowChanges, DuringARunCorruptNothingThatFollows) {
