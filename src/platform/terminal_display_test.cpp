@@ -315,7 +315,7 @@ TEST_F(TerminalDisplayDiff, OnlyChangedCellsAreSentWithAnSgrOnlyWhenTheAttribute
   rig.PutText(41, 10, "YZ", 0x1E);
   rig.PutText(80, 12, "W", 0x1E);
   rig.console.MoveCursor(1, 1);
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[0;93;44mYZ\x1b[12;80HW\x1b[H");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[93;44mYZ\x1b[12;80HW\x1b[H");
 
   rig.console.MoveCursor(1, 1);
   rig.display.Flush();
@@ -334,6 +334,7 @@ TEST_F(TerminalDisplayDiff, CursorMovesAreTheShortestAndSkippedWhenAlreadyThere)
   };
   const Case cases[] = {
       {"forward on the row", 10, 5, 20, 5, "\x1b[10CX\x1b[11D"},
+      {"over two known blanks in the current colours", 10, 5, 12, 5, "  X\x1b[3D"},
       {"to column 1", 10, 5, 1, 5, "\rX\x1b[8C"},
       {"one back", 10, 5, 9, 5, "\bX"},
       {"far back on the row", 70, 5, 3, 5, "\x1b[3GX\x1b[66C"},
@@ -362,7 +363,7 @@ TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
   EXPECT_EQ(rig.TakeOutput(), "Hello\x1b[2H");
   rig.console.SetForeground(14);
   rig.console.ConsoleWrite("Sure?");
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;93;40mSure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[93mSure?");
 }
 
 TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
@@ -370,7 +371,7 @@ TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
   rig.PutText(1, 3, std::string(8, '='), 0x07);
   rig.PutText(1, 4, std::string(10, ' '), 0x70);
   rig.console.MoveCursor(1, 1);
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[0;30;47m          \x1b[H");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[30;47m          \x1b[H");
 
   // The LF goes out in the colours of the row it brings in, then that row's blanks repeat.
   rig.console.MoveCursor(1, 25);
@@ -379,7 +380,7 @@ TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
   rig.TakeOutput();
   rig.console.SetForeground(10);
   rig.console.ConsoleWriteLine();
-  EXPECT_EQ(rig.TakeOutput(), "\r\x1b[0;92;40m\n \x1b[79b\r");
+  EXPECT_EQ(rig.TakeOutput(), "\r\x1b[92m\n \x1b[79b\r");
 }
 
 TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
@@ -500,7 +501,7 @@ TEST(TerminalDisplayLanguage, OnEightColoursBrightIsBold) {
   rig.TakeOutput();
   rig.console.SetForeground(14);
   rig.console.ConsoleWrite("Sure?");
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;1;33;40mSure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[1;33mSure?");
 }
 
 TEST(TerminalDisplayLanguage, GlyphsGoOutInTheTerminalsCharset) {
