@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/control_codes.h"
@@ -180,12 +182,20 @@ void TerminalDisplay::ForgetShadow() {
 
 void TerminalDisplay::ForgetHiddenCells() {
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      std::optional<Cell>& shadow = ShadowAt(column, row);
-      if (shadow && !Shown(column, row)) {
-        shadow.reset();
-        known_.rowsInSync.reset(static_cast<std::size_t>(row - 1));
-      }
+    const bool rowShown = row >= viewport_.Top() && row <= LastRowShown();
+    ForgetCells(row, 1, rowShown ? viewport_.Left() - 1 : ScreenBuffer::kColumns);
+    if (rowShown) {
+      ForgetCells(row, LastColumnShown() + 1, ScreenBuffer::kColumns);
+    }
+  }
+}
+
+void TerminalDisplay::ForgetCells(int row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    std::optional<Cell>& shadow = ShadowAt(column, row);
+    if (shadow) {
+      shadow.reset();
+      known_.rowsInSync.reset(static_cast<std::size_t>(row - 1));
     }
   }
 }
@@ -261,10 +271,11 @@ void TerminalDisplay::ScrollWindow(int rows) {
 
 bool TerminalDisplay::RowInSync(const ScreenBuffer& screen, int row) const {
   const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
+  // Cells are plain bytes: one memcmp instead of 80 comparisons.
+  static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
   return known_.rowsInSync.test(static_cast<std::size_t>(row - 1)) &&
-         std::equal(known_.seen.begin() + first,
-                    known_.seen.begin() + first + ScreenBuffer::kColumns,
-                    screen.Cells().begin() + first);
+         std::memcmp(known_.seen.data() + first, screen.Cells().data() + first,
+                     sizeof(Cell) * ScreenBuffer::kColumns) == 0;
 }
 
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {

@@ -85,6 +85,7 @@ class TerminalDisplay : public Display {
   void ForgetTerminal();
   void ForgetShadow();
   void ForgetHiddenCells();
+  void ForgetCells(int row, int firstColumn, int lastColumn);
   void ClearWholeTerminal();
   void Sync(const ScreenBuffer& screen);
   void Paint(const ScreenBuffer& screen);
