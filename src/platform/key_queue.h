@@ -45,6 +45,9 @@ class KeyQueue {
   bool Ended() const { return ended_; }
   // Reading ahead for a break makes sense.
   bool WantsReadAhead() const { return !ended_ && waiting_.size() < kMaxWaiting; }
+  // Input not read yet may hold a break that is due now: a typist's Ctrl-C counts at once, a
+  // script's only once every key before it is taken, so not while keys wait.
+  bool BreakMayWaitInInput() const { return WantsReadAhead() && (typist_ || waiting_.empty()); }
 
   // Whether a break is due now (a script's Ctrl-C next in turn counts).
   bool BreakPending();

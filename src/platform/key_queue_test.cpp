@@ -30,6 +30,19 @@ TEST(KeyQueue, AScriptsCtrlCWaitsItsTurnAndIsNeverDiscarded) {
   EXPECT_EQ(keys.PopKey(), (Key{'b', 0}));
 }
 
+TEST(KeyQueue, TheBreakCheckLooksAtTheInputForATypistAlwaysAndForAScriptOnlyWithNoKeyWaiting) {
+  for (const bool typist : {true, false}) {
+    KeyQueue keys(typist);
+    EXPECT_TRUE(keys.BreakMayWaitInInput()) << "typist " << typist;
+    keys.Feed("a");
+    EXPECT_EQ(keys.BreakMayWaitInInput(), typist) << "typist " << typist;
+    keys.PopKey();
+    EXPECT_TRUE(keys.BreakMayWaitInInput()) << "typist " << typist;
+    keys.End();
+    EXPECT_FALSE(keys.BreakMayWaitInInput()) << "typist " << typist;
+  }
+}
+
 TEST(KeyQueue, HeldEscapeBytesBecomeAKeyWhenQuietOrAtTheEnd) {
   KeyQueue keys(/*typist=*/true);
   keys.Feed("\x1b");

@@ -62,8 +62,15 @@ std::optional<Key> PosixKeyboard::NextKey() {
 }
 
 bool PosixKeyboard::TakeBreak() {
-  if (keys_.WantsReadAhead()) {
-    Poll(Duration::zero());
+  CollectInterrupt();
+  if (keys_.WantsReadAhead() && !keys_.BreakPending()) {
+    if (terminal_.TakeRedrawRequest()) {
+      if (terminalChanged_) {
+        terminalChanged_();
+      }
+    } else if (keys_.BreakMayWaitInInput()) {
+      ReadWaitingInput();
+    }
   }
   CollectInterrupt();
   return keys_.TakeBreak();
@@ -90,6 +97,20 @@ void PosixKeyboard::Poll(std::optional<Duration> timeout) {
   } else if (readiness == Readiness::kTerminalChanged && terminalChanged_) {
     terminalChanged_();
   }
+  QuietIfDue();
+}
+
+void PosixKeyboard::ReadWaitingInput() {
+  pollfd input{.fd = inputFd_, .events = POLLIN, .revents = 0};
+  const int ready = poll(&input, 1, 0);
+  // A failed look is left to the read, which tells an error from the end.
+  if (ready > 0 || (ready < 0 && errno != EINTR)) {
+    ReadChunk();
+  }
+  QuietIfDue();
+}
+
+void PosixKeyboard::QuietIfDue() {
   if (keys_.HoldsPartialSequence() && std::chrono::steady_clock::now() >= quietAt_) {
     keys_.Quiet();
   }

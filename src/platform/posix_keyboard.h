@@ -44,7 +44,11 @@ class PosixKeyboard : public Keyboard {
   // Reads what the input has within `timeout` (none: as long as it takes).
   void Poll(std::optional<Duration> timeout);
   Readiness WaitForInput(std::optional<Duration> timeout);
+  // Reads what the input has right now, with one system call and nothing blocked: a signal
+  // that comes meanwhile is seen by the flag checks that follow.
+  void ReadWaitingInput();
   void ReadChunk();
+  void QuietIfDue();
   void Decode(std::string_view bytes);
   // Raises the break flag for a SIGINT.
   void CollectInterrupt();

@@ -310,6 +310,13 @@ TEST_F(TerminalKeyboardTest, TypedCtrlCBreaksAtOnceAndTheTypeAheadIsDropped) {
   EXPECT_EQ(Keys().NextKey(), Char('c'));
 }
 
+TEST_F(TerminalKeyboardTest, ACtrlCTypedWhileKeysWaitStillBreaksAtTheNextCheck) {
+  Type("a");
+  EXPECT_FALSE(Keys().TakeBreak());
+  Type("\x03");
+  EXPECT_TRUE(Keys().TakeBreak());
+}
+
 TEST_F(TerminalKeyboardTest, HangUpEndsTheInputForGood) {
   Type("k");
   EXPECT_FALSE(Keys().TakeBreak());

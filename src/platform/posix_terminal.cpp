@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/ending_signals.h"
+#include "platform/escape_sequences.h"
 
 namespace tavix {
 
@@ -37,9 +38,6 @@ struct TerminalState {
 };
 
 TerminalState terminalState;
-
-// Normal colours, line wrap and a visible cursor, for whatever runs in the terminal next.
-constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 void ClearFlag(tcflag_t& flags, tcflag_t flag) {
   flags &= ~flag;
@@ -105,7 +103,7 @@ void LeaveTerminal() {
   PutBackSavedModes();
   if (terminalState.outputFd >= 0 && terminalState.plainText == 0) {
     [[maybe_unused]] const ssize_t written =
-        write(terminalState.outputFd, kResetSequence, sizeof kResetSequence - 1);
+        write(terminalState.outputFd, kShellModes.data(), kShellModes.size());
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tavix {
 namespace {
 
@@ -36,6 +39,36 @@ TEST(Sgr, OnEightColoursABrightForegroundIsBoldInItsBaseColour) {
   EXPECT_EQ(Sgr(0x08, false), "\x1b[0;1;30;40m");    // dark grey
   EXPECT_EQ(Sgr(0x07, false), "\x1b[0;37;40m");      // a base colour stays as it is
   EXPECT_EQ(Sgr(0x70, false), "\x1b[0;30;47m");
+}
+
+TEST(SgrChange, NamesOnlyWhatChangesAndResetsOnlyToTurnBoldOrBlinkOff) {
+  struct Case {
+    std::optional<std::uint8_t> from;
+    std::uint8_t to;
+    bool brightColours;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0x1E, true, "\x1b[0;93;44m"},  // not known: everything from a reset
+      {0x1E, 0x1E, true, ""},
+      {0x07, 0x0E, true, "\x1b[93m"},  // the background stays
+      {0x07, 0x17, true, "\x1b[44m"},  // the foreground stays
+      {0x07, 0x1E, true, "\x1b[93;44m"},
+      {0x07, 0x87, true, "\x1b[5m"},         // blink on alone
+      {0x87, 0x07, true, "\x1b[0;37;40m"},   // blink off: a reset, both colours again
+      {0x8C, 0x9C, true, "\x1b[44m"},        // blink stays on
+      {0x07, 0x0E, false, "\x1b[1;33m"},     // bright on 8 colours: bold comes on
+      {0x0E, 0x0C, false, "\x1b[31m"},       // bold stays
+      {0x0E, 0x06, false, "\x1b[0;33;40m"},  // bold off: a reset
+      {0x0E, 0x06, true, "\x1b[33m"},        // with 16 colours there is no bold
+      {0x8E, 0x06, false, "\x1b[0;33;40m"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendSgrChange(c.from, c.to, out, c.brightColours);
+    EXPECT_EQ(out, c.expected) << "from " << (c.from ? int{*c.from} : -1) << " to " << int{c.to}
+                               << (c.brightColours ? "" : " on 8 colours");
+  }
 }
 
 TEST(Sgr, AnsiColourSwapsRedAndBlueAndKeepsIntensity) {

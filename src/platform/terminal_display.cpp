@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/control_codes.h"
+#include "platform/escape_sequences.h"
 #include "platform/sgr.h"
 
 namespace tavix {
 
 namespace {
-constexpr std::string_view kAutowrapOff = "\x1b[?7l";
-constexpr std::string_view kCursorShown = "\x1b[?25h";
-constexpr std::string_view kEraseDisplay = "\x1b[2J";
 // From this length on, the blanks that end a scrolled-in row go out as one blank and a repeat
 // (REP), where the terminal has it. Only there: a terminal that ignores REP (the Linux console)
 // has already erased that row in those colours, so it shows the same picture; everywhere else
@@ -20,29 +20,6 @@ constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
-
-// A control sequence with one number: ESC [ n final, where 1 is left out as the default.
-std::string Csi(int count, char final) {
-  std::string sequence = "\x1b[";
-  if (count != 1) {
-    sequence += std::to_string(count);
-  }
-  sequence += final;
-  return sequence;
-}
-
-std::string CursorPosition(int column, int row) {
-  std::string sequence = "\x1b[";
-  if (row != 1 || column != 1) {
-    sequence += std::to_string(row);
-  }
-  if (column != 1) {
-    sequence += ';';
-    sequence += std::to_string(column);
-  }
-  sequence += 'H';
-  return sequence;
-}
 
 std::string HorizontalMove(int fromColumn, int toColumn) {
   if (toColumn == fromColumn) {
@@ -54,9 +31,9 @@ std::string HorizontalMove(int fromColumn, int toColumn) {
   if (toColumn == fromColumn - 1) {
     return "\b";
   }
-  std::string relative =
-      toColumn > fromColumn ? Csi(toColumn - fromColumn, 'C') : Csi(fromColumn - toColumn, 'D');
-  std::string absolute = Csi(toColumn, 'G');
+  std::string relative = toColumn > fromColumn ? Csi(toColumn - fromColumn, kCursorForward)
+                                               : Csi(fromColumn - toColumn, kCursorBackward);
+  std::string absolute = Csi(toColumn, kCursorToColumn);
   return absolute.size() < relative.size() ? absolute : relative;
 }
 
@@ -64,7 +41,7 @@ std::string VerticalMove(int fromRow, int toRow) {
   if (toRow == fromRow) {
     return {};
   }
-  return toRow > fromRow ? Csi(toRow - fromRow, 'B') : Csi(fromRow - toRow, 'A');
+  return toRow > fromRow ? Csi(toRow - fromRow, kCursorDown) : Csi(fromRow - toRow, kCursorUp);
 }
 
 bool IsRelativeControl(std::uint8_t byte) {
@@ -192,18 +169,33 @@ void TerminalDisplay::AdoptResize() {
 }
 
 void TerminalDisplay::ForgetTerminal() {
-  known_.shadow.fill(std::nullopt);
+  ForgetShadow();
   known_.cursor.reset();
   known_.attribute.reset();
   known_.bottomRowErasedIn.reset();
 }
 
+void TerminalDisplay::ForgetShadow() {
+  known_.shadow.fill(std::nullopt);
+  known_.rowsInSync.reset();
+}
+
 void TerminalDisplay::ForgetHiddenCells() {
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      if (!Shown(column, row)) {
-        ShadowAt(column, row).reset();
-      }
+    const bool rowShown = row >= viewport_.Top() && row <= LastRowShown();
+    ForgetCells(row, 1, rowShown ? viewport_.Left() - 1 : ScreenBuffer::kColumns);
+    if (rowShown) {
+      ForgetCells(row, LastColumnShown() + 1, ScreenBuffer::kColumns);
+    }
+  }
+}
+
+void TerminalDisplay::ForgetCells(int row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    std::optional<Cell>& shadow = ShadowAt(column, row);
+    if (shadow) {
+      shadow.reset();
+      known_.rowsInSync.reset(static_cast<std::size_t>(row - 1));
     }
   }
 }
@@ -232,7 +224,9 @@ void TerminalDisplay::Sync(const ScreenBuffer& screen) {
 
 void TerminalDisplay::Paint(const ScreenBuffer& screen) {
   for (int row = viewport_.Top(); row <= LastRowShown(); ++row) {
-    SyncRow(screen, row);
+    if (!RowInSync(screen, row)) {
+      SyncRow(screen, row);
+    }
   }
   PlaceCursor(screen);
 }
@@ -250,7 +244,7 @@ void TerminalDisplay::ShowMovedWindow(const ScreenBuffer& screen, int oldTop, in
     out_.resize(start);
     known_ = before;
   }
-  known_.shadow.fill(std::nullopt);
+  ForgetShadow();
   known_.bottomRowErasedIn.reset();
   Paint(screen);
   if (scrolled && scrolled->first.size() <= out_.size() - start) {
@@ -268,11 +262,20 @@ void TerminalDisplay::ScrollWindow(int rows) {
   } else {
     // The rows above come in at the top, pushing the bottom ones out.
     MoveTo(Position{1, RowsAbove() + 1});
-    out_ += Csi(-rows, 'L');
+    out_ += Csi(-rows, kInsertLines);
   }
   known_.bottomRowErasedIn.reset();
   // Each model cell still in the window stays where the terminal moved it; the rest is hidden.
   ForgetHiddenCells();
+}
+
+bool TerminalDisplay::RowInSync(const ScreenBuffer& screen, int row) const {
+  const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
+  // Cells are plain bytes: one memcmp instead of 80 comparisons.
+  static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+  return known_.rowsInSync.test(static_cast<std::size_t>(row - 1)) &&
+         std::memcmp(known_.seen.data() + first, screen.Cells().data() + first,
+                     sizeof(Cell) * ScreenBuffer::kColumns) == 0;
 }
 
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
@@ -307,18 +310,21 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
   if (row == ScreenBuffer::kRows) {
     known_.bottomRowErasedIn.reset();
   }
+  const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
+  std::copy_n(screen.Cells().begin() + first, ScreenBuffer::kColumns, known_.seen.begin() + first);
+  known_.rowsInSync.set(static_cast<std::size_t>(row - 1));
 }
 
 void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
   PaintCell(cell, at);
   // REP writes the glyph again, in the current colours: the cells are painted, not erased.
-  out_ += Csi(count - 1, 'b');
+  out_ += Csi(count - 1, kRepeatCharacter);
   known_.cursor = Position{std::min(at.column + count, size_.columns), at.row};
 }
 
 void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
   if (known_.attribute != attribute) {
-    AppendSgr(attribute, out_, capabilities_.brightColours);
+    AppendSgrChange(known_.attribute, attribute, out_, capabilities_.brightColours);
     known_.attribute = attribute;
   }
 }
@@ -348,15 +354,54 @@ void TerminalDisplay::MoveTo(Position target) {
     if (relative.size() < move.size()) {
       move = relative;
     }
+    if (std::optional<std::string> rewrite = RewriteUpTo(target, move.size() - 1)) {
+      move = std::move(*rewrite);
+    }
   }
   out_ += move;
   known_.cursor = target;
+}
+
+std::optional<std::string> TerminalDisplay::RewriteUpTo(Position target, std::size_t limit) const {
+  if (!known_.cursor || !known_.attribute || known_.cursor->row != target.row ||
+      known_.cursor->column >= target.column) {
+    return std::nullopt;
+  }
+  std::string glyphs;
+  for (Position at = *known_.cursor; at.column < target.column; ++at.column) {
+    const std::optional<std::pair<int, int>> model = ModelCellAt(at);
+    if (!model) {
+      return std::nullopt;
+    }
+    const std::optional<Cell>& shown = ShadowAt(model->first, model->second);
+    if (!shown || shown->attribute != *known_.attribute) {
+      return std::nullopt;
+    }
+    glyphs_.Append(shown->character, glyphs);
+    if (glyphs.size() > limit) {
+      return std::nullopt;
+    }
+  }
+  return glyphs;
+}
+
+std::optional<std::pair<int, int>> TerminalDisplay::ModelCellAt(Position at) const {
+  const int column = at.column - 1 + viewport_.Left();
+  const int row = at.row - 1 - RowsAbove() + viewport_.Top();
+  if (!Shown(column, row)) {
+    return std::nullopt;
+  }
+  return std::pair{column, row};
 }
 
 void TerminalDisplay::ScrollShadow() {
   std::move(known_.shadow.begin() + ScreenBuffer::kColumns, known_.shadow.end(),
             known_.shadow.begin());
   std::fill(known_.shadow.end() - ScreenBuffer::kColumns, known_.shadow.end(), std::nullopt);
+  // The model scrolls the same way next: its rows stay as seen, one row up.
+  std::move(known_.seen.begin() + ScreenBuffer::kColumns, known_.seen.end(), known_.seen.begin());
+  known_.rowsInSync >>= 1;
+  known_.rowsInSync.reset(ScreenBuffer::kRows - 1);
   // On a short terminal the window's top row went into the scrollback with the rest.
   ForgetHiddenCells();
 }
@@ -367,6 +412,10 @@ bool TerminalDisplay::Shown(int column, int row) const {
 }
 
 std::optional<Cell>& TerminalDisplay::ShadowAt(int column, int row) {
+  return known_.shadow[static_cast<std::size_t>((row - 1) * ScreenBuffer::kColumns + (column - 1))];
+}
+
+const std::optional<Cell>& TerminalDisplay::ShadowAt(int column, int row) const {
   return known_.shadow[static_cast<std::size_t>((row - 1) * ScreenBuffer::kColumns + (column - 1))];
 }
 

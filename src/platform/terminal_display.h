@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,7 +36,8 @@ using ResizeSource = std::function<std::optional<TerminalSize>()>;
 //
 // Escape sequences used: CUP ESC[r;cH, CHA ESC[cG, CUU/CUD/CUF/CUB ESC[nA/B/C/D, IL ESC[nL,
 // ED ESC[2J, REP ESC[nb (where the terminal has it), SGR ESC[...m, DECAWM off ESC[?7l, DECTCEM on
-// ESC[?25h. Autowrap is left off at the end; the terminal restorer turns it back on.
+// ESC[?25h (escape_sequences.h). Autowrap is left off at the end; the terminal restorer turns it
+// back on.
 class TerminalDisplay : public Display {
  public:
   // `normalAttribute` is the console's normal colours, which the terminal's own colours stand
@@ -68,6 +70,10 @@ class TerminalDisplay : public Display {
   struct Picture {
     // Each model cell as the terminal shows it; nothing where it is hidden or not known.
     std::array<std::optional<Cell>, ScreenBuffer::kColumns * ScreenBuffer::kRows> shadow;
+    // The model's cells as last brought to the terminal, and the rows whose shown cells the
+    // shadow still holds so: a row in sync whose model cells are as seen needs nothing sent.
+    std::array<Cell, ScreenBuffer::kColumns * ScreenBuffer::kRows> seen;
+    std::bitset<ScreenBuffer::kRows> rowsInSync;
     std::optional<Position> cursor;
     std::optional<std::uint8_t> attribute;
     // The colours in which the terminal erased the bottom row it scrolled in, until painted.
@@ -77,12 +83,15 @@ class TerminalDisplay : public Display {
   void WriteRelative(std::string_view bytes, std::uint8_t attribute);
   void StartPainting();
   void ForgetTerminal();
+  void ForgetShadow();
   void ForgetHiddenCells();
+  void ForgetCells(int row, int firstColumn, int lastColumn);
   void ClearWholeTerminal();
   void Sync(const ScreenBuffer& screen);
   void Paint(const ScreenBuffer& screen);
   void ShowMovedWindow(const ScreenBuffer& screen, int oldTop, int oldLeft);
   void ScrollWindow(int rows);
+  bool RowInSync(const ScreenBuffer& screen, int row) const;
   void SyncRow(const ScreenBuffer& screen, int row);
   void PaintCell(const Cell& cell, Position at);
   // Paints `count` copies of a cell from `at` with one glyph and a repeat.
@@ -90,6 +99,11 @@ class TerminalDisplay : public Display {
   void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
   void MoveTo(Position target);
+  // The glyphs that move the cursor to `target` on its row by writing again what the cells in
+  // between show, if they show it in the current colours and take at most `limit` bytes.
+  std::optional<std::string> RewriteUpTo(Position target, std::size_t limit) const;
+  // The model cell at a terminal position, where the window shows one.
+  std::optional<std::pair<int, int>> ModelCellAt(Position at) const;
   void ScrollShadow();
   void AdoptResize();
   // The terminal rows above the model, on a terminal taller than 25 rows.
@@ -100,6 +114,7 @@ class TerminalDisplay : public Display {
   int LastColumnShown() const { return viewport_.Left() + viewport_.Columns() - 1; }
   bool Shown(int column, int row) const;
   std::optional<Cell>& ShadowAt(int column, int row);
+  const std::optional<Cell>& ShadowAt(int column, int row) const;
   void FlushIfLarge();
 
   TerminalWriter write_;

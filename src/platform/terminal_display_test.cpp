@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,8 +71,16 @@ struct Rig {
 // The terminal shows a window of the model with its colours, and the cursor where the model has
 // it. The cursor tells which window: the terminal's cursor cell is the model's, and everything
 // around it must then match.
-::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal,
-                                      const ScreenBuffer& screen) {
+// On 8 colours a bright foreground shows as bold in its base colour; on 16 nothing is bold.
+bool ShowsForeground(const VTermScreenModel::CellView& shown, int ansiColour, bool brightColours) {
+  if (brightColours) {
+    return shown.foreground == Colour::Indexed(ansiColour) && !shown.bold;
+  }
+  return shown.foreground == Colour::Indexed(ansiColour & 0x07) && shown.bold == (ansiColour >= 8);
+}
+
+::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal, const ScreenBuffer& screen,
+                                      bool brightColours = true) {
   const int rows = std::min(terminal.Rows(), ScreenBuffer::kRows);
   const int columns = std::min(terminal.Columns(), ScreenBuffer::kColumns);
   const int offset = terminal.Rows() - rows;
@@ -91,7 +101,7 @@ struct Rig {
       const VTermScreenModel::CellView shown = terminal.CellAt(column - left + 1, terminalRow);
       const bool same =
           shown.character == Cp437ToUnicode(cell.character) &&
-          shown.foreground == Colour::Indexed(AnsiColour(cell.attribute & 0x0F)) &&
+          ShowsForeground(shown, AnsiColour(cell.attribute & 0x0F), brightColours) &&
           shown.background == Colour::Indexed(AnsiColour((cell.attribute >> 4) & 0x07)) &&
           shown.blink == ((cell.attribute & 0x80) != 0);
       if (!same) {
@@ -315,7 +325,7 @@ TEST_F(TerminalDisplayDiff, OnlyChangedCellsAreSentWithAnSgrOnlyWhenTheAttribute
   rig.PutText(41, 10, "YZ", 0x1E);
   rig.PutText(80, 12, "W", 0x1E);
   rig.console.MoveCursor(1, 1);
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[0;93;44mYZ\x1b[12;80HW\x1b[H");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[10;41H\x1b[93;44mYZ\x1b[12;80HW\x1b[H");
 
   rig.console.MoveCursor(1, 1);
   rig.display.Flush();
@@ -334,6 +344,7 @@ TEST_F(TerminalDisplayDiff, CursorMovesAreTheShortestAndSkippedWhenAlreadyThere)
   };
   const Case cases[] = {
       {"forward on the row", 10, 5, 20, 5, "\x1b[10CX\x1b[11D"},
+      {"over two known blanks in the current colours", 10, 5, 12, 5, "  X\x1b[3D"},
       {"to column 1", 10, 5, 1, 5, "\rX\x1b[8C"},
       {"one back", 10, 5, 9, 5, "\bX"},
       {"far back on the row", 70, 5, 3, 5, "\x1b[3GX\x1b[66C"},
@@ -362,7 +373,7 @@ TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
   EXPECT_EQ(rig.TakeOutput(), "Hello\x1b[2H");
   rig.console.SetForeground(14);
   rig.console.ConsoleWrite("Sure?");
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;93;40mSure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[93mSure?");
 }
 
 TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
@@ -370,7 +381,7 @@ TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
   rig.PutText(1, 3, std::string(8, '='), 0x07);
   rig.PutText(1, 4, std::string(10, ' '), 0x70);
   rig.console.MoveCursor(1, 1);
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[0;30;47m          \x1b[H");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[30;47m          \x1b[H");
 
   // The LF goes out in the colours of the row it brings in, then that row's blanks repeat.
   rig.console.MoveCursor(1, 25);
@@ -379,7 +390,7 @@ TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
   rig.TakeOutput();
   rig.console.SetForeground(10);
   rig.console.ConsoleWriteLine();
-  EXPECT_EQ(rig.TakeOutput(), "\r\x1b[0;92;40m\n \x1b[79b\r");
+  EXPECT_EQ(rig.TakeOutput(), "\r\x1b[92m\n \x1b[79b\r");
 }
 
 TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
@@ -448,6 +459,100 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalDisplayPicture,
                                   std::to_string(param.param.rows);
                          });
 
+// Random console operations, each step checked against the model on the terminal emulator.
+class ConsoleScript {
+ public:
+  explicit ConsoleScript(std::uint32_t seed) : random_(seed) {}
+
+  void Step(Console& console) {
+    switch (Below(8)) {
+      case 0:
+        console.ConsoleWrite(Text());
+        break;
+      case 1:
+        console.ConsoleWriteLine(Text());
+        break;
+      case 2:
+        console.SetForeground(static_cast<std::uint8_t>(Below(32)));
+        break;
+      case 3:
+        console.RestoreNormalColours();
+        break;
+      case 4:  // off the screen now and then, which changes nothing
+        console.MoveCursor(static_cast<std::uint8_t>(Below(83)),
+                           static_cast<std::uint8_t>(Below(27)));
+        break;
+      case 5:
+        if (Below(6) == 0) {
+          console.ClearScreen();
+        }
+        break;
+      case 6:  // scrolls from the bottom row
+        console.MoveCursor(static_cast<std::uint8_t>(1 + Below(80)), 25);
+        console.ConsoleWriteLine(Text());
+        break;
+      default:
+        Poke(console.ScreenMemory());
+        console.MoveCursor(static_cast<std::uint8_t>(console.Screen().CursorColumn()),
+                           static_cast<std::uint8_t>(console.Screen().CursorRow()));
+    }
+  }
+
+ private:
+  std::uint32_t Below(std::uint32_t limit) { return static_cast<std::uint32_t>(random_() % limit); }
+
+  // Mostly letters and blanks, some control bytes and box-drawing glyphs.
+  std::string Text() {
+    static constexpr std::string_view kBytes = "abc  XYZ   19\r\n\b\xc4\xb3\xdb\x01";
+    std::string text(Below(90), ' ');
+    for (char& c : text) {
+      c = kBytes[Below(static_cast<std::uint32_t>(kBytes.size()))];
+    }
+    return text;
+  }
+
+  // A run of cells in one attribute, blink included, as a program writes screen memory.
+  void Poke(std::span<Cell> cells) {
+    const std::uint32_t start = Below(static_cast<std::uint32_t>(cells.size()));
+    const std::uint32_t length = 1 + Below(120);
+    const Cell cell{static_cast<std::uint8_t>(Below(2) == 0 ? ' ' : 'A' + Below(26)),
+                    static_cast<std::uint8_t>(Below(256))};
+    for (std::uint32_t i = start; i < std::min<std::size_t>(start + length, cells.size()); ++i) {
+      cells[i] = cell;
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(TerminalDisplayRandom, ConsoleOperationsAlwaysShowTheModel) {
+  struct Case {
+    TerminalSize size;
+    TerminalCapabilities capabilities;
+    std::uint8_t normalAttribute;
+  };
+  const Case cases[] = {
+      {{80, 25}, {}, 0x07},
+      {{80, 25}, {.repeatsCharacters = false, .brightColours = false}, 0x1F},
+      {{80, 24}, {.brightColours = false}, 0x07},
+      {{40, 20}, {}, 0x07},
+      {{100, 30}, {}, 0x70},
+  };
+  constexpr int kSteps = 300;
+  for (const Case& c : cases) {
+    VTermScreenModel terminal(c.size.columns, c.size.rows);
+    Rig rig(c.size, c.normalAttribute, c.capabilities);
+    rig.console.ClearScreen();
+    ConsoleScript script(/*seed=*/20261223);
+    for (int step = 1; step <= kSteps; ++step) {
+      script.Step(rig.console);
+      terminal.Feed(rig.TakeOutput());
+      ASSERT_TRUE(ShowsModel(terminal, rig.console.Screen(), c.capabilities.brightColours))
+          << c.size.columns << "x" << c.size.rows << " after step " << step;
+    }
+  }
+}
+
 TEST(TerminalDisplayColours, CellsShowInSixteenColoursWithAnExplicitBackground) {
   VTermScreenModel terminal(80, 25);
   Rig rig;
@@ -500,7 +605,7 @@ TEST(TerminalDisplayLanguage, OnEightColoursBrightIsBold) {
   rig.TakeOutput();
   rig.console.SetForeground(14);
   rig.console.ConsoleWrite("Sure?");
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[0;1;33;40mSure?");
+  EXPECT_EQ(rig.TakeOutput(), "\x1b[1;33mSure?");
 }
 
 TEST(TerminalDisplayLanguage, GlyphsGoOutInTheTerminalsCharset) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/escape_sequences.h"
 #include "platform/windows_text_output.h"
 #include "platform/windows_virtual_terminal.h"
 
@@ -14,9 +15,6 @@ namespace {
 std::atomic<bool> consoleInUse{false};
 std::atomic<bool> interrupted{false};
 HANDLE interruptEvent = nullptr;
-
-// Colours, autowrap and the cursor back as a shell expects them.
-constexpr std::wstring_view kResetSequence = L"\x1b[0m\x1b[?7h\x1b[?25h";
 
 BOOL WINAPI OnControlEvent(DWORD type) {
   if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) {
@@ -112,7 +110,7 @@ void WindowsConsole::Restore() {
   SetConsoleCtrlHandler(OnControlEvent, FALSE);
   if (outputIsConsole_) {
     if (virtualTerminal_) {
-      WriteToConsole(output_, kResetSequence);
+      WriteToConsole(output_, kWideShellModes.View());
     } else {
       SetConsoleTextAttribute(output_, savedAttributes_);
     }

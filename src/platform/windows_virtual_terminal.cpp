@@ -4,14 +4,15 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/escape_sequences.h"
 #include "platform/windows_text_output.h"
 
 namespace tavix {
 
 namespace {
 
-// Cursor forward two columns: a console that only stores it writes four cells instead.
-constexpr std::wstring_view kTrialSequence = L"\x1b[2C";
+// A console that only stores it writes four cells instead.
+constexpr std::wstring_view kTrialSequence = kWideCursorForwardTwo.View();
 constexpr SHORT kTrialColumns = 4;
 constexpr SHORT kColumnAfterTrial = 2;
 
