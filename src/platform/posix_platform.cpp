@@ -82,7 +82,8 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
 
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
-      capabilities_(TerminalCapabilitiesFor(std::getenv("TERM"))),
+      capabilities_(terminal_.OutputIsTerminal() ? TerminalCapabilitiesFor(std::getenv("TERM"))
+                                                 : TerminalCapabilities{}),
       charset_(LocaleCharset()),
       flusher_(StartFlusher(terminal_, capabilities_)),
       display_(MakeDisplay(terminal_, capabilities_, charset_, flusher_.get())),

@@ -105,6 +105,11 @@ TerminalCharset CharsetOfCodeset(std::string_view codeset, bool localeVariableSe
 
 TerminalCharset LocaleCharset() {
   const std::optional<std::string> name = DecidingLocaleName();
+  // A name that spells its codeset ("en_US.UTF-8") says what loading the locale would say, so
+  // the locale's files need not be read (they cost a quarter of the program's memory).
+  if (name && name->find('.') != std::string::npos) {
+    return CharsetOfCodeset(CodesetInName(*name), true);
+  }
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     return CharsetOfCodeset(nl_langinfo(CODESET), name.has_value());
   }
