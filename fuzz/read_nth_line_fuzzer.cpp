@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "config/site_config_file.h"
 #include "platform/run_ended.h"
 #include "platform/text_reader.h"

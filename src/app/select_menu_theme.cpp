@@ -1,6 +1,6 @@
 #include "app/select_menu_theme.h"
 
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
 #include "platform/run_ended.h"
 
 namespace tavix {

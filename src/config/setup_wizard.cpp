@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/check_io.h"
-#include "app/colours.h"
-#include "app/console_routines.h"
+#include "app/routines/check_io.h"
+#include "app/routines/colours.h"
+#include "app/routines/console_routines.h"
 #include "config/parse_count.h"
 #include "config/site_config.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/posix_clock.h"
 #include "platform/testing/captured_output.h"

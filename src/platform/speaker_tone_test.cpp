@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/scratch_directory.h"
 

@@ -1,4 +1,4 @@
-#include "app/file_exists.h"
+#include "app/routines/file_exists.h"
 
 namespace tavix {
 

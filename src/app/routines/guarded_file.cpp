@@ -1,4 +1,4 @@
-#include "menus/guarded_file.h"
+#include "app/routines/guarded_file.h"
 
 namespace tavix {
 

@@ -1,4 +1,4 @@
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 
 #include <array>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "platform/file_system.h"
 
 namespace tavix {

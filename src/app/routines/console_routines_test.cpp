@@ -1,8 +1,8 @@
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
 
 #include <gtest/gtest.h>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/run_ended.h"
 
