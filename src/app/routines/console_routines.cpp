@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exit_codes.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -35,7 +36,7 @@ void RejectAndStop(Platform& platform) {
   platform.console.RestoreNormalColours();
   platform.console.ConsoleWriteLine("Try Again!");
   Alarm(platform.tone, platform.clock);
-  throw RunEnded{kRejectedExitCode, {}};
+  throw RunEnded{exit_code::kRejected, {}};
 }
 
 void ShowToday(Console& console, Clock& clock) {
