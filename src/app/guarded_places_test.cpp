@@ -70,7 +70,7 @@ struct RunResult {
 };
 
 // One run over the current directory, with operation `failing` (0 for none) failing.
-RunResult RunOnce(std::string_view keys, std::size_t failing = 0, IoError error = io_error::kNone) {
+RunResult RunOnce(std::string_view keys, std::size_t failing = 0, IoError error = IoError::kNone) {
   FakePlatform fake;
   FaultyFileSystem faulty(fake.files);
   faulty.FailOperation(failing, error);
@@ -89,7 +89,7 @@ bool IsQuietProbe(const Records& records, std::size_t index) {
     return false;
   }
   const std::size_t openIndex = records[index].session;
-  return open.result != io_error::kNone ||
+  return open.result != IoError::kNone ||
          (openIndex + 1 < records.size() && records[openIndex + 1].session == openIndex &&
           records[openIndex + 1].operation == FileOperation::kClose);
 }
@@ -98,7 +98,7 @@ bool IsQuietProbe(const Records& records, std::size_t index) {
 Files Replay(Files files, const Records& records, std::size_t end) {
   for (std::size_t i = 0; i < end; ++i) {
     const FileOperationRecord& record = records[i];
-    if (record.result != io_error::kNone) {
+    if (record.result != IoError::kNone) {
       continue;
     }
     if (record.operation == FileOperation::kCreate ||
@@ -195,7 +195,7 @@ std::string PlaceSignature(const Records& records, std::size_t index) {
 std::string ReportPattern(IoError error) {
   std::array<char, 64> pattern{};
   std::snprintf(pattern.data(), pattern.size(), "Runtime error %03d at 0000:([0-9A-F]{4})\\.\r\n",
-                error);
+                ErrorNumber(error));
   return pattern.data();
 }
 
@@ -239,7 +239,7 @@ TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten)
     WriteFiles(initial);
     const RunResult failed = RunOnce(keys, n, error);
 
-    EXPECT_EQ(failed.outcome.exitCode, error) << failing;
+    EXPECT_EQ(failed.outcome.exitCode, ErrorNumber(error)) << failing;
     std::smatch location;
     if (!std::regex_match(failed.outcome.report, location, report)) {
       ADD_FAILURE() << failing << " reported \"" << failed.outcome.report << "\"";
@@ -266,11 +266,11 @@ TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten)
 INSTANTIATE_TEST_SUITE_P(
     AllErrors, GuardedPlaces,
     testing::Combine(testing::Values(RunKind::kFirst, RunKind::kSecond),
-                     testing::Values(io_error::kFileNotFound, io_error::kAccessDenied,
-                                     io_error::kDiskWrite, io_error::kDeviceReadFault)),
+                     testing::Values(IoError::kFileNotFound, IoError::kAccessDenied,
+                                     IoError::kDiskWrite, IoError::kDeviceReadFault)),
     [](const testing::TestParamInfo<GuardedPlaces::ParamType>& param) {
       return std::string(std::get<0>(param.param) == RunKind::kFirst ? "FirstRun" : "SecondRun") +
-             "Error" + std::to_string(std::get<1>(param.param));
+             "Error" + std::to_string(ErrorNumber(std::get<1>(param.param)));
     });
 
 }  // namespace

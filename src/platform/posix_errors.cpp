@@ -4,35 +4,35 @@
 
 namespace tavix {
 
-IoError ErrorNumberFor(int errnoValue, Transfer transfer) {
+IoError PosixErrorNumber(int errnoValue, Transfer transfer) {
   switch (errnoValue) {
     case 0:
-      return io_error::kNone;
+      return IoError::kNone;
     case ENOENT:
-      return io_error::kFileNotFound;
+      return IoError::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return io_error::kPathNotFound;
+      return IoError::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return io_error::kTooManyOpenFiles;
+      return IoError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
     case ETXTBSY:
-      return io_error::kAccessDenied;
+      return IoError::kAccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return io_error::kDiskWrite;
+      return IoError::kDiskWrite;
     case EROFS:
-      return io_error::kWriteProtected;
+      return IoError::kWriteProtected;
     case EIO:
-      return transfer == Transfer::kRead ? io_error::kDeviceReadFault : io_error::kDeviceWriteFault;
+      return transfer == Transfer::kRead ? IoError::kDeviceReadFault : IoError::kDeviceWriteFault;
     default:
-      return io_error::kGeneralFailure;
+      return IoError::kGeneralFailure;
   }
 }
 

@@ -8,6 +8,6 @@ enum class Transfer { kNone, kRead, kWrite };
 
 // The one place where errno becomes the error number of the failure report. `transfer` tells a
 // device fault while reading from one while writing.
-IoError ErrorNumberFor(int errnoValue, Transfer transfer = Transfer::kNone);
+IoError PosixErrorNumber(int errnoValue, Transfer transfer = Transfer::kNone);
 
 }  // namespace tavix

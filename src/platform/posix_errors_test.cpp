@@ -14,7 +14,7 @@ TEST(PosixErrors, EveryErrnoBecomesTheNumberADosProgramReports) {
   struct Case {
     int errnoValue;
     Transfer transfer;
-    IoError expected;
+    int expected;  // the DOS number
   };
   const Case cases[] = {
       {0, Transfer::kNone, 0},
@@ -40,7 +40,7 @@ TEST(PosixErrors, EveryErrnoBecomesTheNumberADosProgramReports) {
       {ENXIO, Transfer::kRead, 162},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorNumberFor(c.errnoValue, c.transfer), c.expected)
+    EXPECT_EQ(ErrorNumber(PosixErrorNumber(c.errnoValue, c.transfer)), c.expected)
         << "errno " << c.errnoValue << " (" << std::strerror(c.errnoValue) << "), transfer "
         << static_cast<int>(c.transfer);
   }

@@ -22,7 +22,7 @@ constexpr mode_t kAnyRead = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kNewFileMode = 0666;
 
 IoError LastError(Transfer transfer = Transfer::kNone) {
-  return ErrorNumberFor(errno, transfer);
+  return PosixErrorNumber(errno, transfer);
 }
 
 // Makes the call again while a signal interrupts it, giving `onInterrupted` its turn each time.
@@ -55,22 +55,22 @@ class PosixTextFile : public BufferedTextFile {
         return LastError(Transfer::kWrite);
       }
       if (written == 0) {
-        return io_error::kDiskWrite;
+        return IoError::kDiskWrite;
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
   IoError Close() override {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) == 0) {
-      return io_error::kNone;
+      return IoError::kNone;
     }
     if (errno == EINTR) {
       onInterrupted_();
-      return io_error::kNone;  // the descriptor is released all the same, and must not be again
+      return IoError::kNone;  // the descriptor is released all the same, and must not be again
     }
     return LastError(Transfer::kWrite);
   }
@@ -83,11 +83,11 @@ class PosixTextFile : public BufferedTextFile {
       return LastError(Transfer::kRead);
     }
     got = static_cast<std::size_t>(count);
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
   IoError SeekToStart() override {
-    return ::lseek(fd_, 0, SEEK_SET) == 0 ? io_error::kNone : LastError(Transfer::kRead);
+    return ::lseek(fd_, 0, SEEK_SET) == 0 ? IoError::kNone : LastError(Transfer::kRead);
   }
 
   int fd_;
@@ -116,12 +116,12 @@ bool StatusByName(const std::string& name, struct statx& status) {
 // file, and neither is a FIFO or a socket, whose opening or reading could wait for ever.
 IoError RefusalFor(mode_t mode, mode_t neededBits) {
   if (S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode)) {
-    return io_error::kAccessDenied;
+    return IoError::kAccessDenied;
   }
   if (S_ISREG(mode) && neededBits != 0 && (mode & neededBits) == 0) {
-    return io_error::kAccessDenied;
+    return IoError::kAccessDenied;
   }
-  return io_error::kNone;
+  return IoError::kNone;
 }
 
 // Why an open failed. A socket cannot be opened, and a FIFO without a reader cannot be opened
@@ -131,19 +131,19 @@ IoError OpenFailure(const std::string& name) {
   struct statx status {};
   if (openErrno == ENXIO && StatusByName(name, status) &&
       (S_ISFIFO(status.stx_mode) || S_ISSOCK(status.stx_mode))) {
-    return io_error::kAccessDenied;
+    return IoError::kAccessDenied;
   }
-  return ErrorNumberFor(openErrno);
+  return PosixErrorNumber(openErrno);
 }
 
 // A device waits as the device does: only a FIFO's open had to be kept from blocking. A regular
 // file ignores the flag, so it is left there.
 IoError BlockAgain(int fd, mode_t mode) {
   if (S_ISREG(mode)) {
-    return io_error::kNone;
+    return IoError::kNone;
   }
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? io_error::kNone
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? IoError::kNone
                                                                       : LastError();
 }
 
@@ -151,7 +151,7 @@ IoError BlockAgain(int fd, mode_t mode) {
 IoError CutAtCtrlZ(int fd, const struct statx& status) {
   const auto size = static_cast<off_t>(status.stx_size);
   if (!S_ISREG(status.stx_mode) || size == 0) {
-    return io_error::kNone;
+    return IoError::kNone;
   }
   const off_t start = std::max<off_t>(0, size - kCtrlZWindow);
   std::array<char, kCtrlZWindow> tail{};
@@ -164,7 +164,7 @@ IoError CutAtCtrlZ(int fd, const struct statx& status) {
   if (ctrlZ != end && ::ftruncate(fd, start + (ctrlZ - tail.begin())) != 0) {
     return LastError(Transfer::kWrite);
   }
-  return io_error::kNone;
+  return IoError::kNone;
 }
 
 }  // namespace
@@ -189,13 +189,13 @@ OpenedFile PosixFileSystem::Admit(const std::string& name, int fd, const Admissi
   struct statx status {};
   IoError error =
       StatusOf(fd, status) ? RefusalFor(status.stx_mode, admission.neededBits) : LastError();
-  if (error == io_error::kNone) {
+  if (error == IoError::kNone) {
     error = BlockAgain(fd, status.stx_mode);
   }
-  if (error == io_error::kNone && admission.appending) {
+  if (error == IoError::kNone && admission.appending) {
     error = CutAtCtrlZ(fd, status);
   }
-  if (error != io_error::kNone) {
+  if (error != IoError::kNone) {
     ::close(fd);
     return Failed(error);
   }
@@ -203,7 +203,7 @@ OpenedFile PosixFileSystem::Admit(const std::string& name, int fd, const Admissi
 }
 
 OpenedFile PosixFileSystem::Opened(int fd) const {
-  return OpenedFile{io_error::kNone, std::make_unique<PosixTextFile>(fd, onInterrupted_)};
+  return OpenedFile{IoError::kNone, std::make_unique<PosixTextFile>(fd, onInterrupted_)};
 }
 
 OpenedFile PosixFileSystem::OpenForReading(const std::string& name) {
@@ -215,7 +215,7 @@ OpenedFile PosixFileSystem::OpenForReading(const std::string& name) {
 OpenedFile PosixFileSystem::Create(const std::string& name) {
   struct statx status {};
   if (StatusByName(name, status)) {
-    if (IoError error = RefusalFor(status.stx_mode, kAnyWrite); error != io_error::kNone) {
+    if (IoError error = RefusalFor(status.stx_mode, kAnyWrite); error != IoError::kNone) {
       return Failed(error);
     }
   }

@@ -22,23 +22,23 @@ struct PosixFiles : testing::Test {
   std::vector<std::string> ReadLines(const std::string& name, std::size_t count,
                                      std::size_t maxLength = 80) {
     OpenedFile opened = files.OpenForReading(name);
-    EXPECT_EQ(opened.error, 0);
+    EXPECT_EQ(opened.error, IoError::kNone);
     std::vector<std::string> lines(count);
     for (std::string& line : lines) {
-      EXPECT_EQ(opened.file->ReadLine(maxLength, line), 0);
+      EXPECT_EQ(opened.file->ReadLine(maxLength, line), IoError::kNone);
     }
-    EXPECT_EQ(opened.file->Close(), 0);
+    EXPECT_EQ(opened.file->Close(), IoError::kNone);
     return lines;
   }
 
   IoError AppendLine(const std::string& name, const std::string& text) {
     OpenedFile opened = files.OpenForAppending(name);
-    if (opened.error != 0) {
+    if (opened.error != IoError::kNone) {
       return opened.error;
     }
     const IoError written = opened.file->Write(text);
     const IoError closed = opened.file->Close();
-    return written != 0 ? written : closed;
+    return written != IoError::kNone ? written : closed;
   }
 };
 
@@ -70,14 +70,14 @@ TEST_F(PosixFiles, AtEndSeesThePhysicalEndAndCtrlZ) {
   ScratchDirectory::WriteFile("t.txt", "a\r\n\x1A");
   OpenedFile opened = files.OpenForReading("t.txt");
   bool atEnd = true;
-  EXPECT_EQ(opened.file->AtEnd(atEnd), 0);
+  EXPECT_EQ(opened.file->AtEnd(atEnd), IoError::kNone);
   EXPECT_FALSE(atEnd);
   std::string line;
-  opened.file->ReadLine(80, line);
-  EXPECT_EQ(opened.file->AtEnd(atEnd), 0);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
+  EXPECT_EQ(opened.file->AtEnd(atEnd), IoError::kNone);
   EXPECT_TRUE(atEnd);
-  EXPECT_EQ(opened.file->Rewind(), 0);
-  opened.file->ReadLine(80, line);
+  EXPECT_EQ(opened.file->Rewind(), IoError::kNone);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   EXPECT_EQ(line, "a");
 }
 
@@ -91,23 +91,23 @@ TEST_F(PosixFiles, RewindWorksPastTheBuffer) {
   OpenedFile opened = files.OpenForReading("big.txt");
   std::string line;
   for (int i = 0; i < 20000; ++i) {
-    opened.file->ReadLine(80, line);
+    ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   }
   EXPECT_EQ(line, "line 19999");
-  EXPECT_EQ(opened.file->Rewind(), 0);
-  opened.file->ReadLine(80, line);
+  EXPECT_EQ(opened.file->Rewind(), IoError::kNone);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   EXPECT_EQ(line, "line 0");
 }
 
 TEST_F(PosixFiles, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
   ScratchDirectory::WriteFile("a.txt", "keep\r\n\x1Agone\x1Atoo");
-  EXPECT_EQ(AppendLine("a.txt", "new\r\n"), 0);
+  EXPECT_EQ(AppendLine("a.txt", "new\r\n"), IoError::kNone);
   EXPECT_EQ(ScratchDirectory::ReadFile("a.txt"), "keep\r\nnew\r\n");
 
   // A Ctrl-Z further back than 128 bytes from the end stays.
   const std::string early = "\x1A"s + std::string(200, 'x');
   ScratchDirectory::WriteFile("b.txt", early);
-  EXPECT_EQ(AppendLine("b.txt", "y"), 0);
+  EXPECT_EQ(AppendLine("b.txt", "y"), IoError::kNone);
   EXPECT_EQ(ScratchDirectory::ReadFile("b.txt"), early + "y");
 }
 
@@ -119,24 +119,24 @@ TEST_F(PosixFiles, FailuresGiveTheErrorNumbers) {
   std::filesystem::create_directory("folder");
   std::filesystem::create_symlink("/dev/full", "full.txt");
 
-  EXPECT_EQ(files.OpenForReading("missing.txt").error, 2);
-  EXPECT_EQ(files.OpenForAppending("missing.txt").error, 2);
-  EXPECT_EQ(files.OpenForReading("nowhere/x.txt").error, 2);
-  EXPECT_EQ(files.OpenForReading("readonly.txt/x").error, 3);
-  EXPECT_EQ(files.Create("readonly.txt").error, 5);
-  EXPECT_EQ(files.OpenForAppending("readonly.txt").error, 5);
-  EXPECT_EQ(files.OpenForReading("writeonly.txt").error, 5);
-  EXPECT_EQ(files.OpenForReading("folder").error, 5);
-  EXPECT_EQ(files.Create("folder").error, 5);
-  EXPECT_EQ(files.CreateNew("writeonly.txt").error, 5);
+  EXPECT_EQ(files.OpenForReading("missing.txt").error, IoError{2});
+  EXPECT_EQ(files.OpenForAppending("missing.txt").error, IoError{2});
+  EXPECT_EQ(files.OpenForReading("nowhere/x.txt").error, IoError{2});
+  EXPECT_EQ(files.OpenForReading("readonly.txt/x").error, IoError{3});
+  EXPECT_EQ(files.Create("readonly.txt").error, IoError{5});
+  EXPECT_EQ(files.OpenForAppending("readonly.txt").error, IoError{5});
+  EXPECT_EQ(files.OpenForReading("writeonly.txt").error, IoError{5});
+  EXPECT_EQ(files.OpenForReading("folder").error, IoError{5});
+  EXPECT_EQ(files.Create("folder").error, IoError{5});
+  EXPECT_EQ(files.CreateNew("writeonly.txt").error, IoError{5});
   EXPECT_EQ(ScratchDirectory::ReadFile("readonly.txt"), "old\r\n");
   ::chmod("writeonly.txt", 0600);
   EXPECT_EQ(ScratchDirectory::ReadFile("writeonly.txt"), "secret\r\n");
 
   OpenedFile full = files.Create("full.txt");
-  ASSERT_EQ(full.error, 0);
-  EXPECT_EQ(full.file->Write("DISKS\r\n"), 101);
-  EXPECT_EQ(AppendLine("full.txt", "x\r\n"), 101);
+  ASSERT_EQ(full.error, IoError::kNone);
+  EXPECT_EQ(full.file->Write("DISKS\r\n"), IoError{101});
+  EXPECT_EQ(AppendLine("full.txt", "x\r\n"), IoError{101});
 }
 
 // No open waits for a FIFO's other end; devices keep working as devices, and wait as they do.
@@ -144,28 +144,28 @@ TEST_F(PosixFiles, AFifoIsRefusedWithoutWaitingAndADeviceStaysOne) {
   ASSERT_EQ(::mkfifo("fifo", 0666), 0);
   std::filesystem::create_symlink("/dev/null", "null.txt");
 
-  EXPECT_EQ(files.OpenForReading("fifo").error, 5);
-  EXPECT_EQ(files.Create("fifo").error, 5);
-  EXPECT_EQ(files.OpenForAppending("fifo").error, 5);
+  EXPECT_EQ(files.OpenForReading("fifo").error, IoError{5});
+  EXPECT_EQ(files.Create("fifo").error, IoError{5});
+  EXPECT_EQ(files.OpenForAppending("fifo").error, IoError{5});
   EXPECT_EQ(ReadLines("null.txt", 2), (std::vector<std::string>{"", ""}));
   OpenedFile null = files.OpenForReading("null.txt");
-  ASSERT_EQ(null.error, 0);
+  ASSERT_EQ(null.error, IoError::kNone);
   bool atEnd = false;
-  EXPECT_EQ(null.file->AtEnd(atEnd), 0);
+  EXPECT_EQ(null.file->AtEnd(atEnd), IoError::kNone);
   EXPECT_TRUE(atEnd);
 }
 
 TEST_F(PosixFiles, CreateTruncatesAndCreateNewOnlyMakesNewFiles) {
   ScratchDirectory::WriteFile("x.txt", "old contents");
   OpenedFile created = files.Create("x.txt");
-  ASSERT_EQ(created.error, 0);
-  EXPECT_EQ(created.file->Write("new"), 0);
-  EXPECT_EQ(created.file->Close(), 0);
+  ASSERT_EQ(created.error, IoError::kNone);
+  EXPECT_EQ(created.file->Write("new"), IoError::kNone);
+  EXPECT_EQ(created.file->Close(), IoError::kNone);
   EXPECT_EQ(ScratchDirectory::ReadFile("x.txt"), "new");
 
   OpenedFile fresh = files.CreateNew("y.txt");
-  ASSERT_EQ(fresh.error, 0);
-  EXPECT_EQ(fresh.file->Close(), 0);
+  ASSERT_EQ(fresh.error, IoError::kNone);
+  EXPECT_EQ(fresh.file->Close(), IoError::kNone);
   EXPECT_TRUE(ScratchDirectory::Exists("y.txt"));
 }
 

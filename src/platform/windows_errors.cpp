@@ -10,7 +10,8 @@ namespace {
 // runtime turns them into 150-162.
 constexpr std::uint32_t kFirstCriticalError = ERROR_WRITE_PROTECT;
 constexpr std::uint32_t kLastCriticalError = ERROR_GEN_FAILURE;
-constexpr IoError kCriticalErrorOffset = io_error::kWriteProtected - ERROR_WRITE_PROTECT;
+constexpr std::uint32_t kCriticalErrorOffset =
+    ErrorNumber(IoError::kWriteProtected) - kFirstCriticalError;
 
 }  // namespace
 
@@ -18,35 +19,35 @@ IoError WindowsErrorNumber(std::uint32_t lastError) {
   switch (lastError) {
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-      return io_error::kDiskWrite;
+      return IoError::kDiskWrite;
     // Windows names these apart; DOS knew them all as access denied.
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return io_error::kAccessDenied;
+      return IoError::kAccessDenied;
     // Names DOS could not even have spelt: the path to them cannot be found.
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
-      return io_error::kPathNotFound;
+      return IoError::kPathNotFound;
     default:
       break;
   }
   if (lastError >= kFirstCriticalError && lastError <= kLastCriticalError) {
-    return static_cast<IoError>(lastError) + kCriticalErrorOffset;
+    return static_cast<IoError>(lastError + kCriticalErrorOffset);
   }
   if (lastError < kFirstCriticalError) {
     return static_cast<IoError>(lastError);
   }
-  return io_error::kGeneralFailure;
+  return IoError::kGeneralFailure;
 }
 
 IoError LastWindowsError() {
   const DWORD error = GetLastError();
   // A call that failed without saying why has still failed.
-  return error == ERROR_SUCCESS ? io_error::kGeneralFailure : WindowsErrorNumber(error);
+  return error == ERROR_SUCCESS ? IoError::kGeneralFailure : WindowsErrorNumber(error);
 }
 
 }  // namespace tavix

@@ -26,7 +26,7 @@ DWORD TransferSize(std::size_t size) {
 IoError SeekTo(HANDLE file, LONGLONG offset, DWORD method) {
   LARGE_INTEGER distance{};
   distance.QuadPart = offset;
-  return SetFilePointerEx(file, distance, nullptr, method) ? io_error::kNone : LastWindowsError();
+  return SetFilePointerEx(file, distance, nullptr, method) ? IoError::kNone : LastWindowsError();
 }
 
 class WindowsTextFile : public BufferedTextFile {
@@ -45,17 +45,17 @@ class WindowsTextFile : public BufferedTextFile {
         return LastWindowsError();
       }
       if (written == 0) {
-        return io_error::kDiskWrite;
+        return IoError::kDiskWrite;
       }
       bytes.remove_prefix(written);
     }
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
   IoError Close() override {
     const HANDLE file = file_;
     file_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(file) ? io_error::kNone : LastWindowsError();
+    return CloseHandle(file) ? IoError::kNone : LastWindowsError();
   }
 
  private:
@@ -65,7 +65,7 @@ class WindowsTextFile : public BufferedTextFile {
       return LastWindowsError();
     }
     got = count;
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
   IoError SeekToStart() override { return SeekTo(file_, 0, FILE_BEGIN); }
@@ -74,7 +74,7 @@ class WindowsTextFile : public BufferedTextFile {
 };
 
 OpenedFile Opened(HANDLE file) {
-  return OpenedFile{io_error::kNone, std::make_unique<WindowsTextFile>(file)};
+  return OpenedFile{IoError::kNone, std::make_unique<WindowsTextFile>(file)};
 }
 
 OpenedFile Failed(IoError error) {
@@ -109,7 +109,7 @@ bool IsReadOnly(HANDLE file) {
 
 OpenedFile OpenForWriting(const std::string& name, DWORD disposition) {
   if (IsReadOnly(name)) {
-    return Failed(io_error::kAccessDenied);
+    return Failed(IoError::kAccessDenied);
   }
   return OpenWith(name, GENERIC_WRITE, disposition);
 }
@@ -121,7 +121,7 @@ IoError CutAtCtrlZ(HANDLE file) {
     return LastWindowsError();
   }
   const LONGLONG start = std::max<LONGLONG>(0, size.QuadPart - kCtrlZWindow);
-  if (IoError error = SeekTo(file, start, FILE_BEGIN); error != io_error::kNone) {
+  if (IoError error = SeekTo(file, start, FILE_BEGIN); error != IoError::kNone) {
     return error;
   }
   std::array<char, kCtrlZWindow> tail{};
@@ -133,7 +133,7 @@ IoError CutAtCtrlZ(HANDLE file) {
   const auto ctrlZ = std::find(tail.begin(), end, kCtrlZ);
   if (ctrlZ != end) {
     if (IoError error = SeekTo(file, start + (ctrlZ - tail.begin()), FILE_BEGIN);
-        error != io_error::kNone) {
+        error != IoError::kNone) {
       return error;
     }
     if (!SetEndOfFile(file)) {
@@ -163,8 +163,8 @@ OpenedFile WindowsFileSystem::OpenForAppending(const std::string& name) {
     return Failed(LastWindowsError());
   }
   // Opening changed nothing yet, so the test can look at the open file: one call, not two.
-  const IoError error = IsReadOnly(file) ? io_error::kAccessDenied : CutAtCtrlZ(file);
-  if (error != io_error::kNone) {
+  const IoError error = IsReadOnly(file) ? IoError::kAccessDenied : CutAtCtrlZ(file);
+  if (error != IoError::kNone) {
     CloseHandle(file);
     return Failed(error);
   }

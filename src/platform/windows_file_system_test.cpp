@@ -50,12 +50,12 @@ struct WindowsFiles : testing::Test {
 
   IoError Append(const std::string& name, const std::string& text) {
     OpenedFile opened = files.OpenForAppending(name);
-    if (opened.error != io_error::kNone) {
+    if (opened.error != IoError::kNone) {
       return opened.error;
     }
     const IoError written = opened.file->Write(text);
     const IoError closed = opened.file->Close();
-    return written != io_error::kNone ? written : closed;
+    return written != IoError::kNone ? written : closed;
   }
 };
 
@@ -66,7 +66,7 @@ TEST_F(WindowsFiles, FailuresCarryTheDosNumbers) {
   struct Case {
     std::string what;
     IoError error;
-    IoError expected;
+    int expected;  // the DOS number
   };
   const Case cases[] = {
       {"reading a missing file", files.OpenForReading("NONE.TXT").error, 2},
@@ -81,7 +81,7 @@ TEST_F(WindowsFiles, FailuresCarryTheDosNumbers) {
       {"a name Windows cannot have", files.Create("A?B.TXT").error, 3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.error, c.expected) << c.what;
+    EXPECT_EQ(ErrorNumber(c.error), c.expected) << c.what;
   }
   EXPECT_EQ(Contents("LOCKED.TXT"), "x\r\n");
 }
@@ -90,29 +90,29 @@ TEST_F(WindowsFiles, AReadOnlyFileCanStillBeRead) {
   WriteFile("MAIN.BBS", "one\r\ntwo\r\n");
   MakeReadOnly("MAIN.BBS");
   OpenedFile opened = files.OpenForReading("MAIN.BBS");
-  ASSERT_EQ(opened.error, io_error::kNone);
+  ASSERT_EQ(opened.error, IoError::kNone);
   std::string line;
-  ASSERT_EQ(opened.file->SkipLines(1), io_error::kNone);
-  ASSERT_EQ(opened.file->ReadLine(80, line), io_error::kNone);
+  ASSERT_EQ(opened.file->SkipLines(1), IoError::kNone);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   EXPECT_EQ(line, "two");
-  EXPECT_EQ(opened.file->Close(), io_error::kNone);
+  EXPECT_EQ(opened.file->Close(), IoError::kNone);
 }
 
 TEST_F(WindowsFiles, CreateTruncatesAndCreateNewLeavesAnExistingFileAlone) {
   WriteFile("EZROM.MAS", "old contents\r\n");
-  EXPECT_EQ(files.CreateNew("EZROM.MAS").error, io_error::kAccessDenied);
+  EXPECT_EQ(files.CreateNew("EZROM.MAS").error, IoError::kAccessDenied);
   EXPECT_EQ(Contents("EZROM.MAS"), "old contents\r\n");
 
   OpenedFile created = files.Create("EZROM.MAS");
-  ASSERT_EQ(created.error, io_error::kNone);
-  ASSERT_EQ(created.file->Write("new\r\n"), io_error::kNone);
-  ASSERT_EQ(created.file->Close(), io_error::kNone);
+  ASSERT_EQ(created.error, IoError::kNone);
+  ASSERT_EQ(created.file->Write("new\r\n"), IoError::kNone);
+  ASSERT_EQ(created.file->Close(), IoError::kNone);
   EXPECT_EQ(Contents("EZROM.MAS"), "new\r\n");
 
   OpenedFile fresh = files.CreateNew("FRESH.TXT");
-  ASSERT_EQ(fresh.error, io_error::kNone);
-  ASSERT_EQ(fresh.file->Write("\x1A\x00\xFF"s), io_error::kNone);
-  ASSERT_EQ(fresh.file->Close(), io_error::kNone);
+  ASSERT_EQ(fresh.error, IoError::kNone);
+  ASSERT_EQ(fresh.file->Write("\x1A\x00\xFF"s), IoError::kNone);
+  ASSERT_EQ(fresh.file->Close(), IoError::kNone);
   EXPECT_EQ(Contents("FRESH.TXT"), "\x1A\x00\xFF"s);
 }
 
@@ -135,7 +135,7 @@ TEST_F(WindowsFiles, AppendingStartsAtTheFirstCtrlZOfTheLast128Bytes) {
   };
   for (const Case& c : cases) {
     WriteFile("MAIN.CLR", c.before);
-    EXPECT_EQ(Append("MAIN.CLR", "+"), io_error::kNone);
+    EXPECT_EQ(Append("MAIN.CLR", "+"), IoError::kNone);
     EXPECT_EQ(Contents("MAIN.CLR"), c.after) << testing::PrintToString(c.before);
   }
 }
@@ -147,20 +147,20 @@ TEST_F(WindowsFiles, AFileLargerThanTheReadBufferReadsAndRewinds) {
   }
   WriteFile("BIG.TXT", bytes + "\x1Atail\r\n");
   OpenedFile opened = files.OpenForReading("BIG.TXT");
-  ASSERT_EQ(opened.error, io_error::kNone);
+  ASSERT_EQ(opened.error, IoError::kNone);
   std::string line;
-  ASSERT_EQ(opened.file->SkipLines(19999), io_error::kNone);
-  ASSERT_EQ(opened.file->ReadLine(80, line), io_error::kNone);
+  ASSERT_EQ(opened.file->SkipLines(19999), IoError::kNone);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   EXPECT_EQ(line, "line 19999");
   bool atEnd = false;
-  ASSERT_EQ(opened.file->AtEnd(atEnd), io_error::kNone);
+  ASSERT_EQ(opened.file->AtEnd(atEnd), IoError::kNone);
   EXPECT_TRUE(atEnd);  // the Ctrl-Z ends the readable file
-  ASSERT_EQ(opened.file->Rewind(), io_error::kNone);
-  ASSERT_EQ(opened.file->ReadLine(4, line), io_error::kNone);
+  ASSERT_EQ(opened.file->Rewind(), IoError::kNone);
+  ASSERT_EQ(opened.file->ReadLine(4, line), IoError::kNone);
   EXPECT_EQ(line, "line");
-  ASSERT_EQ(opened.file->ReadLine(80, line), io_error::kNone);
+  ASSERT_EQ(opened.file->ReadLine(80, line), IoError::kNone);
   EXPECT_EQ(line, "line 1");
-  EXPECT_EQ(opened.file->Close(), io_error::kNone);
+  EXPECT_EQ(opened.file->Close(), IoError::kNone);
 }
 
 }  // namespace

@@ -67,11 +67,12 @@ TEST(ShowToday, DayNameAndDateWithoutLeadingZeros) {
 }
 
 TEST(CheckIo, ReportsThreeDigitsAndTheHexadecimalPlace) {
-  EXPECT_EQ(FailureReport(2, GuardedPlace{0x0221}), "Runtime error 002 at 0000:0221.\r\n");
-  EXPECT_EQ(FailureReport(101, GuardedPlace{0x05AF}), "Runtime error 101 at 0000:05AF.\r\n");
-  EXPECT_NO_THROW(CheckIo(0, GuardedPlace{1}));
+  EXPECT_EQ(FailureReport(IoError{2}, GuardedPlace{0x0221}), "Runtime error 002 at 0000:0221.\r\n");
+  EXPECT_EQ(FailureReport(IoError{101}, GuardedPlace{0x05AF}),
+            "Runtime error 101 at 0000:05AF.\r\n");
+  EXPECT_NO_THROW(CheckIo(IoError::kNone, GuardedPlace{1}));
   try {
-    CheckIo(5, GuardedPlace{0x0401});
+    CheckIo(IoError{5}, GuardedPlace{0x0401});
     FAIL() << "CheckIo let a failure through";
   } catch (const RunEnded& ended) {
     EXPECT_EQ(ended.exitCode, 5);

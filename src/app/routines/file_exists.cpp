@@ -4,7 +4,7 @@ namespace tavix {
 
 bool FileExists(FileSystem& files, const std::string& name) {
   OpenedFile opened = files.OpenForReading(name);
-  return opened.error == io_error::kNone && opened.file->Close() == io_error::kNone;
+  return opened.error == IoError::kNone && opened.file->Close() == IoError::kNone;
 }
 
 }  // namespace tavix
