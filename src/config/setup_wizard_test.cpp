@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -70,7 +69,6 @@ std::string CaseName(const testing::TestParamInfo<Case>& instance) {
 }
 
 struct WizardRun : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
   SiteConfigFile siteFile{fake.files, fake.console};
 
@@ -108,7 +106,7 @@ struct WizardRun : testing::Test {
     const std::vector<std::string> lines = Shown();
     return std::count(lines.begin(), lines.end(), line);
   }
-  static std::string FileText() { return ScratchDirectory::ReadFile("TAVIX.CFG"); }
+  std::string FileText() const { return fake.files.ReadFile("TAVIX.CFG"); }
 };
 
 using Wizard = WizardRun;
@@ -264,7 +262,7 @@ TEST_F(Wizard, EditingKeysShapeTheStoredAnswers) {
 }
 
 TEST_F(Wizard, AnExistingFileIsNeverOverwritten) {
-  ScratchDirectory::WriteFile("TAVIX.CFG", "Old Board\r\n0\r\n");
+  fake.files.WriteFile("TAVIX.CFG", "Old Board\r\n0\r\n");
   Type("y" + Entered({"New Board", "1"}));
   AnswerCds(1);
   const std::optional<RunEnded> ended = Run();
@@ -374,7 +372,7 @@ TEST_P(WizardStops, LeavingTheFileAsFarAsItGot) {
   if (c.fileLines) {
     EXPECT_EQ(FileText(), FileOf(*c.fileLines));
   } else {
-    EXPECT_FALSE(ScratchDirectory::Exists("TAVIX.CFG"));
+    EXPECT_FALSE(fake.files.Exists("TAVIX.CFG"));
   }
   EXPECT_EQ(TimesShown("Configuration Complete... Press any key!"), 0);
   if (!c.breakPressed) {
@@ -426,7 +424,7 @@ TEST_P(CountAnswer, IsReadAsTheCountLineOrRefused) {
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(ended->exitCode, 106);
     EXPECT_EQ(ended->report.rfind("Runtime error 106 at ", 0), 0u) << ended->report;
-    EXPECT_FALSE(ScratchDirectory::Exists("TAVIX.CFG"));
+    EXPECT_FALSE(fake.files.Exists("TAVIX.CFG"));
     EXPECT_EQ(TimesShown("What is the name of the CD?"), 0);
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "app/routines/console_routines.h"
 #include "platform/fakes/scratch_directory.h"
+#include "platform/fakes/temporary_folder.h"
 #include "platform/posix_clock.h"
 #include "platform/testing/captured_output.h"
 
@@ -116,12 +117,10 @@ std::size_t Samples(milliseconds time, std::uint32_t rate) {
 // The card is a WAV file, written by ALSA's file plugin with the null device behind it.
 class AlsaToneTest : public ::testing::Test {
  protected:
-  std::string Device() const {
-    return "file:FILE=" + (scratch_.Path() / "tone.wav").string() + ",FORMAT=wav";
-  }
-  Wav Recording() const { return ReadWav(ScratchDirectory::ReadFile("tone.wav")); }
+  std::string Device() const { return "file:FILE=" + folder_.File("tone.wav") + ",FORMAT=wav"; }
+  Wav Recording() const { return ReadWav(ScratchDirectory::ReadFile(folder_.File("tone.wav"))); }
 
-  ScratchDirectory scratch_;
+  TemporaryFolder folder_;
 };
 
 TEST_F(AlsaToneTest, TheAlarmIsHighThenLowWithoutAGapAndEndsSilent) {

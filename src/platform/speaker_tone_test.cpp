@@ -13,6 +13,7 @@
 #include "app/routines/console_routines.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/scratch_directory.h"
+#include "platform/fakes/temporary_folder.h"
 
 namespace tavix {
 namespace {
@@ -22,15 +23,13 @@ using Pitches = std::vector<std::int32_t>;
 // An ordinary file stands in for the speaker's event node; its records say what was sent.
 class SpeakerToneTest : public ::testing::Test {
  protected:
-  static constexpr const char* kNode = "event-node";
-
-  static std::unique_ptr<SpeakerTone> OpenNode() {
-    ScratchDirectory::WriteFile(kNode, "");
-    return SpeakerTone::OpenInputDevice(kNode);
+  std::unique_ptr<SpeakerTone> OpenNode() {
+    ScratchDirectory::WriteFile(node_, "");
+    return SpeakerTone::OpenInputDevice(node_);
   }
 
-  static Pitches SentPitches() {
-    const std::string bytes = ScratchDirectory::ReadFile(kNode);
+  Pitches SentPitches() {
+    const std::string bytes = ScratchDirectory::ReadFile(node_);
     EXPECT_EQ(bytes.size() % sizeof(input_event), 0U) << "a torn record";
     Pitches pitches;
     for (std::size_t at = 0; at + sizeof(input_event) <= bytes.size(); at += sizeof(input_event)) {
@@ -43,7 +42,8 @@ class SpeakerToneTest : public ::testing::Test {
     return pitches;
   }
 
-  ScratchDirectory scratch_;
+  TemporaryFolder folder_;
+  const std::string node_ = folder_.File("event-node");
 };
 
 TEST_F(SpeakerToneTest, TheAlarmSendsEachPitchOnceAndEndsSilent) {
@@ -107,19 +107,21 @@ TEST_F(SpeakerToneTest, TheSignalHandlersSilenceTheOpenSpeaker) {
 // The closed speaker's descriptor goes to the next file opened; a handler must not write there.
 TEST_F(SpeakerToneTest, TheSignalHandlersForgetAClosedSpeaker) {
   OpenNode()->StartTone(880);
-  const int reused = open("other-file", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const std::string other = folder_.File("other-file");
+  const int reused = open(other.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(reused, 0);
   SpeakerTone::SilenceFromSignalHandler();
   close(reused);
-  EXPECT_EQ(ScratchDirectory::ReadFile("other-file"), "");
+  EXPECT_EQ(ScratchDirectory::ReadFile(other), "");
   EXPECT_EQ(SentPitches(), (Pitches{880, 0}));
 }
 
 TEST_F(SpeakerToneTest, RefusesWhatIsNoSpeaker) {
-  EXPECT_EQ(SpeakerTone::OpenInputDevice("no-such-folder/event0"), nullptr);
-  EXPECT_EQ(SpeakerTone::OpenConsole("no-such-console"), nullptr);
-  ScratchDirectory::WriteFile("plain-file", "");
-  EXPECT_EQ(SpeakerTone::OpenConsole("plain-file"), nullptr) << "KIOCSOUND on a plain file";
+  EXPECT_EQ(SpeakerTone::OpenInputDevice(folder_.File("no-such-folder/event0")), nullptr);
+  EXPECT_EQ(SpeakerTone::OpenConsole(folder_.File("no-such-console")), nullptr);
+  const std::string plain = folder_.File("plain-file");
+  ScratchDirectory::WriteFile(plain, "");
+  EXPECT_EQ(SpeakerTone::OpenConsole(plain), nullptr) << "KIOCSOUND on a plain file";
 
   // A pseudo-terminal, as under ssh or in a desktop's terminal window, is no virtual console.
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
