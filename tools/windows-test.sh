@@ -39,6 +39,11 @@ started=$SECONDS
 echo "windows-test: Wine prefix ready in $((SECONDS - started)) s"
 
 "$wine" "$build/exe/src/platform/tavix_windows_tests.exe" --gtest_brief=1
+# The portable libraries' tests, on the fakes.
+for tests in app/routines/tavix_routines_tests config/tavix_config_tests menus/tavix_menus_tests \
+  app/tavix_app_tests; do
+  "$wine" "$build/exe/src/$tests.exe" --gtest_brief=1
+done
 
 # Three CDs, an extras file, and the answers of a whole run.
 site_config=$'Night Owl BBS\r\n3\r\n\r\n'

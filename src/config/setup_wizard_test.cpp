@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -102,7 +103,7 @@ struct WizardRun : testing::Test {
   }
 
   std::vector<std::string> Shown() const { return fake.display.Lines(); }
-  long TimesShown(std::string_view line) const {
+  std::ptrdiff_t TimesShown(std::string_view line) const {
     const std::vector<std::string> lines = Shown();
     return std::count(lines.begin(), lines.end(), line);
   }

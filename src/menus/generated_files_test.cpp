@@ -1,6 +1,5 @@
 // The three generated files and the extras merge together, called in the order of a run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <initializer_list>
