@@ -8,6 +8,7 @@
 #include "platform/fakes/in_memory_file_system.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/posix_file_system.h"
+#include "platform/testing/file_steps.h"
 
 namespace tavix {
 namespace {
@@ -49,27 +50,6 @@ struct FileSystemContract : testing::Test {
   Folder folder;
 
   FileSystem& files() { return folder.files; }
-  std::vector<std::string> ReadLines(const std::string& name, std::size_t count,
-                                     std::size_t maxLength = 80) {
-    OpenedFile opened = files().OpenForReading(name);
-    EXPECT_EQ(opened.error, IoError::kNone);
-    std::vector<std::string> lines(count);
-    for (std::string& line : lines) {
-      EXPECT_EQ(opened.file->ReadLine(maxLength, line), IoError::kNone);
-    }
-    EXPECT_EQ(opened.file->Close(), IoError::kNone);
-    return lines;
-  }
-
-  IoError AppendLine(const std::string& name, const std::string& text) {
-    OpenedFile opened = files().OpenForAppending(name);
-    if (opened.error != IoError::kNone) {
-      return opened.error;
-    }
-    const IoError written = opened.file->Write(text);
-    const IoError closed = opened.file->Close();
-    return written != IoError::kNone ? written : closed;
-  }
 };
 
 using Folders = testing::Types<PosixFolder, InMemoryFolder>;
@@ -90,13 +70,13 @@ TYPED_TEST(FileSystemContract, LinesFollowTheTextReadingRules) {
   };
   for (const Case& c : cases) {
     this->folder.Put("t.txt", c.bytes);
-    EXPECT_EQ(this->ReadLines("t.txt", c.lines.size()), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(ReadLines(this->files(), "t.txt", c.lines.size()), c.lines) << testing::PrintToString(c.bytes);
   }
 }
 
 TYPED_TEST(FileSystemContract, LongLinesAreCutAndTheRestSkippedWithTheirLineEnd) {
   this->folder.Put("t.txt", std::string(100, 'x') + "\r\nnext\r\n");
-  EXPECT_EQ(this->ReadLines("t.txt", 2, 80),
+  EXPECT_EQ(ReadLines(this->files(), "t.txt", 2, 80),
             (std::vector<std::string>{std::string(80, 'x'), "next"}));
 }
 
@@ -135,13 +115,13 @@ TYPED_TEST(FileSystemContract, RewindWorksPastTheBuffer) {
 
 TYPED_TEST(FileSystemContract, AppendingCutsAtTheFirstCtrlZOfTheLast128Bytes) {
   this->folder.Put("a.txt", "keep\r\n\x1Agone\x1Atoo");
-  EXPECT_EQ(this->AppendLine("a.txt", "new\r\n"), IoError::kNone);
+  EXPECT_EQ(AppendText(this->files(), "a.txt", "new\r\n"), IoError::kNone);
   EXPECT_EQ(this->folder.Contents("a.txt"), "keep\r\nnew\r\n");
 
   // A Ctrl-Z further back than 128 bytes from the end stays.
   const std::string early = "\x1A"s + std::string(200, 'x');
   this->folder.Put("b.txt", early);
-  EXPECT_EQ(this->AppendLine("b.txt", "y"), IoError::kNone);
+  EXPECT_EQ(AppendText(this->files(), "b.txt", "y"), IoError::kNone);
   EXPECT_EQ(this->folder.Contents("b.txt"), early + "y");
 }
 

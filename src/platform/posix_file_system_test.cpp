@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fakes/scratch_directory.h"
+#include "platform/testing/file_steps.h"
 
 namespace tavix {
 namespace {
@@ -16,28 +17,6 @@ namespace {
 struct PosixFiles : testing::Test {
   ScratchDirectory scratch;
   PosixFileSystem files;
-
-  std::vector<std::string> ReadLines(const std::string& name, std::size_t count,
-                                     std::size_t maxLength = 80) {
-    OpenedFile opened = files.OpenForReading(name);
-    EXPECT_EQ(opened.error, IoError::kNone);
-    std::vector<std::string> lines(count);
-    for (std::string& line : lines) {
-      EXPECT_EQ(opened.file->ReadLine(maxLength, line), IoError::kNone);
-    }
-    EXPECT_EQ(opened.file->Close(), IoError::kNone);
-    return lines;
-  }
-
-  IoError AppendLine(const std::string& name, const std::string& text) {
-    OpenedFile opened = files.OpenForAppending(name);
-    if (opened.error != IoError::kNone) {
-      return opened.error;
-    }
-    const IoError written = opened.file->Write(text);
-    const IoError closed = opened.file->Close();
-    return written != IoError::kNone ? written : closed;
-  }
 };
 
 TEST_F(PosixFiles, AFullDiskGivesTheDiskWriteError) {
@@ -46,7 +25,7 @@ TEST_F(PosixFiles, AFullDiskGivesTheDiskWriteError) {
   OpenedFile full = files.Create("full.txt");
   ASSERT_EQ(full.error, IoError::kNone);
   EXPECT_EQ(full.file->Write("DISKS\r\n"), IoError{101});
-  EXPECT_EQ(AppendLine("full.txt", "x\r\n"), IoError{101});
+  EXPECT_EQ(AppendText(files, "full.txt", "x\r\n"), IoError{101});
 }
 
 // No open waits for a FIFO's other end; devices keep working as devices, and wait as they do.
@@ -57,7 +36,7 @@ TEST_F(PosixFiles, AFifoIsRefusedWithoutWaitingAndADeviceStaysOne) {
   EXPECT_EQ(files.OpenForReading("fifo").error, IoError{5});
   EXPECT_EQ(files.Create("fifo").error, IoError{5});
   EXPECT_EQ(files.OpenForAppending("fifo").error, IoError{5});
-  EXPECT_EQ(ReadLines("null.txt", 2), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(ReadLines(files, "null.txt", 2), (std::vector<std::string>{"", ""}));
   OpenedFile null = files.OpenForReading("null.txt");
   ASSERT_EQ(null.error, IoError::kNone);
   bool atEnd = false;

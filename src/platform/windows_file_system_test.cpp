@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testing/file_steps.h"
+
 namespace tavix {
 namespace {
 
@@ -49,13 +51,7 @@ struct WindowsFiles : testing::Test {
   }
 
   IoError Append(const std::string& name, const std::string& text) {
-    OpenedFile opened = files.OpenForAppending(name);
-    if (opened.error != IoError::kNone) {
-      return opened.error;
-    }
-    const IoError written = opened.file->Write(text);
-    const IoError closed = opened.file->Close();
-    return written != IoError::kNone ? written : closed;
+    return AppendText(files, name, text);
   }
 };
 

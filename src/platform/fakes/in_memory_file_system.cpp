@@ -155,6 +155,21 @@ std::shared_ptr<Node> InMemoryFileSystem::Find(const std::string& name) const {
   return found == nodes_.end() ? nullptr : found->second;
 }
 
+InMemoryFileSystem::Found InMemoryFileSystem::Existing(const std::string& name,
+                                                       Access refused) const {
+  if (const IoError error = PathFailure(name); error != IoError::kNone) {
+    return Found{error, nullptr};
+  }
+  const std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) {
+    return Found{IoError::kFileNotFound, nullptr};
+  }
+  if (const IoError error = RefusalFor(*node, refused); error != IoError::kNone) {
+    return Found{error, nullptr};
+  }
+  return Found{IoError::kNone, node};
+}
+
 std::shared_ptr<Node> InMemoryFileSystem::MakeFile(const std::string& name) {
   auto node = std::make_shared<Node>();
   nodes_[name] = node;
@@ -162,17 +177,8 @@ std::shared_ptr<Node> InMemoryFileSystem::MakeFile(const std::string& name) {
 }
 
 OpenedFile InMemoryFileSystem::OpenForReading(const std::string& name) {
-  if (const IoError error = PathFailure(name); error != IoError::kNone) {
-    return Failed(error);
-  }
-  const std::shared_ptr<Node> node = Find(name);
-  if (node == nullptr) {
-    return Failed(IoError::kFileNotFound);
-  }
-  if (const IoError error = RefusalFor(*node, Access::kWriteOnly); error != IoError::kNone) {
-    return Failed(error);
-  }
-  return Opened(node, {.reads = true});
+  const Found found = Existing(name, Access::kWriteOnly);
+  return found.node ? Opened(found.node, {.reads = true}) : Failed(found.error);
 }
 
 OpenedFile InMemoryFileSystem::Create(const std::string& name) {
@@ -201,18 +207,12 @@ OpenedFile InMemoryFileSystem::CreateNew(const std::string& name) {
 }
 
 OpenedFile InMemoryFileSystem::OpenForAppending(const std::string& name) {
-  if (const IoError error = PathFailure(name); error != IoError::kNone) {
-    return Failed(error);
+  const Found found = Existing(name, Access::kReadOnly);
+  if (!found.node) {
+    return Failed(found.error);
   }
-  const std::shared_ptr<Node> node = Find(name);
-  if (node == nullptr) {
-    return Failed(IoError::kFileNotFound);
-  }
-  if (const IoError error = RefusalFor(*node, Access::kReadOnly); error != IoError::kNone) {
-    return Failed(error);
-  }
-  CutAtCtrlZ(node->bytes);
-  return Opened(node, {.reads = true, .writes = true});
+  CutAtCtrlZ(found.node->bytes);
+  return Opened(found.node, {.reads = true, .writes = true});
 }
 
 }  // namespace tavix

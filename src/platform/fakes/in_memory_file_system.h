@@ -46,6 +46,13 @@ class InMemoryFileSystem : public FileSystem {
   OpenedFile OpenForAppending(const std::string& name) override;
 
  private:
+  struct Found {
+    IoError error = IoError::kNone;
+    std::shared_ptr<Node> node;  // set exactly when error is kNone
+  };
+
+  // The existing file `name`, unless its permissions are `refused` or it is a folder.
+  Found Existing(const std::string& name, Access refused) const;
   // Why `name` cannot even be looked for: its folder is missing or is a file.
   IoError PathFailure(const std::string& name) const;
   std::shared_ptr<Node> Find(const std::string& name) const;
