@@ -15,12 +15,10 @@ package="$(ls -t "$build"/tavix_*.deb | head -n 1)"
 echo "package: $(basename "$package")"
 depends="$(dpkg-deb --field "$package" Depends)"
 echo "depends: $depends"
-for library in libc6 libstdc++6; do
-  if [[ "$depends" != *"$library"* ]]; then
-    echo "package-check: Depends lacks $library" >&2
-    exit 1
-  fi
-done
+if [[ "$depends" != *libc6* ]]; then
+  echo "package-check: Depends lacks libc6" >&2
+  exit 1
+fi
 
 dpkg -x "$package" "$scratch/root"
 binary="$scratch/root/usr/bin/tavix"
@@ -28,6 +26,12 @@ test -x "$binary"
 test -s "$scratch/root/usr/share/man/man1/tavix.1"
 if ldd "$binary" | grep -q 'libasound' && [[ "$depends" != *libasound2* ]]; then
   echo "package-check: the binary uses ALSA but Depends lacks libasound2" >&2
+  exit 1
+fi
+# The C++ runtime is linked into the binary; should it ever be a shared library again, the
+# package must name it.
+if ldd "$binary" | grep -q 'libstdc++' && [[ "$depends" != *libstdc++6* ]]; then
+  echo "package-check: the binary uses libstdc++ but Depends lacks libstdc++6" >&2
   exit 1
 fi
 

@@ -53,10 +53,12 @@ class InMemoryTextFile : public BufferedTextFile {
     if (!open_ || !opening_.reads) {
       return IoError::kGeneralFailure;
     }
+    // The file may have been cut since the last read.
     const std::string& bytes = node_->bytes;
-    got = std::min(into.size(), bytes.size() - std::min(position_, bytes.size()));
-    std::memcpy(into.data(), bytes.data() + position_, got);
-    position_ += got;
+    const std::size_t from = std::min(position_, bytes.size());
+    got = std::min(into.size(), bytes.size() - from);
+    std::memcpy(into.data(), bytes.data() + from, got);
+    position_ = from + got;
     return IoError::kNone;
   }
 
