@@ -7,7 +7,7 @@
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/recording_display.h"
 #include "platform/fakes/scratch_directory.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace tavix {
 namespace {

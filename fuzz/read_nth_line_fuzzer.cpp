@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "config/site_config_file.h"
 #include "platform/run_ended.h"
 #include "platform/text_reader.h"
@@ -28,11 +28,11 @@ class MemorySource : public ByteSource {
     got = std::min(into.size(), bytes_.size() - position_);
     std::memcpy(into.data(), bytes_.data() + position_, got);
     position_ += got;
-    return io_error::kNone;
+    return IoError::kNone;
   }
   IoError SeekToStart() override {
     position_ = 0;
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
  private:
@@ -50,8 +50,8 @@ class MemoryFile : public TextFile {
   IoError SkipLines(std::size_t count) override { return reader_.SkipLines(count); }
   IoError AtEnd(bool& atEnd) override { return reader_.AtEnd(atEnd); }
   IoError Rewind() override { return reader_.Rewind(); }
-  IoError Write(std::string_view) override { return io_error::kAccessDenied; }
-  IoError Close() override { return io_error::kNone; }
+  IoError Write(std::string_view) override { return IoError::kAccessDenied; }
+  IoError Close() override { return IoError::kNone; }
 
  private:
   MemorySource source_;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/colours.h"
+#include "app/routines/colours.h"
 
 namespace tavix {
 

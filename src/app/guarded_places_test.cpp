@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -18,7 +17,6 @@
 #include "app/run_sequence.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/fakes/faulty_file_system.h"
-#include "platform/fakes/scratch_directory.h"
 
 namespace tavix {
 namespace {
@@ -46,20 +44,17 @@ void PrintTo(RunKind kind, std::ostream* out) {
   *out << (kind == RunKind::kFirst ? "first run" : "second run");
 }
 
-Files DirectoryFiles() {
+Files FilesOf(const InMemoryFileSystem& folder) {
   Files files;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    if (entry.is_regular_file()) {
-      const std::string name = entry.path().filename().string();
-      files[name] = ScratchDirectory::ReadFile(name);
-    }
+  for (const std::string& name : folder.Names()) {
+    files[name] = folder.ReadFile(name);
   }
   return files;
 }
 
-void WriteFiles(const Files& files) {
+void WriteFiles(InMemoryFileSystem& folder, const Files& files) {
   for (const auto& [name, bytes] : files) {
-    ScratchDirectory::WriteFile(name, bytes);
+    folder.WriteFile(name, bytes);
   }
 }
 
@@ -69,15 +64,17 @@ struct RunResult {
   Files files;
 };
 
-// One run over the current directory, with operation `failing` (0 for none) failing.
-RunResult RunOnce(std::string_view keys, std::size_t failing = 0, IoError error = io_error::kNone) {
+// One run over a folder holding `initial`, with operation `failing` (0 for none) failing.
+RunResult RunOnce(const Files& initial, std::string_view keys, std::size_t failing = 0,
+                  IoError error = IoError::kNone) {
   FakePlatform fake;
+  WriteFiles(fake.files, initial);
   FaultyFileSystem faulty(fake.files);
   faulty.FailOperation(failing, error);
   Platform platform{fake.console, fake.tone, fake.clock, faulty};
   fake.keyboard.Type(keys);
   const RunOutcome outcome = RunTavix(platform, {});
-  return RunResult{outcome, faulty.Operations(), DirectoryFiles()};
+  return RunResult{outcome, faulty.Operations(), FilesOf(fake.files)};
 }
 
 // The existence test opens and closes without a guard: its open, failed or followed at once by
@@ -89,7 +86,7 @@ bool IsQuietProbe(const Records& records, std::size_t index) {
     return false;
   }
   const std::size_t openIndex = records[index].session;
-  return open.result != io_error::kNone ||
+  return open.result != IoError::kNone ||
          (openIndex + 1 < records.size() && records[openIndex + 1].session == openIndex &&
           records[openIndex + 1].operation == FileOperation::kClose);
 }
@@ -98,7 +95,7 @@ bool IsQuietProbe(const Records& records, std::size_t index) {
 Files Replay(Files files, const Records& records, std::size_t end) {
   for (std::size_t i = 0; i < end; ++i) {
     const FileOperationRecord& record = records[i];
-    if (record.result != io_error::kNone) {
+    if (record.result != IoError::kNone) {
       continue;
     }
     if (record.operation == FileOperation::kCreate ||
@@ -195,7 +192,7 @@ std::string PlaceSignature(const Records& records, std::size_t index) {
 std::string ReportPattern(IoError error) {
   std::array<char, 64> pattern{};
   std::snprintf(pattern.data(), pattern.size(), "Runtime error %03d at 0000:([0-9A-F]{4})\\.\r\n",
-                error);
+                ErrorNumber(error));
   return pattern.data();
 }
 
@@ -209,19 +206,13 @@ TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten)
   const auto [runKind, error] = GetParam();
   Files initial;
   if (runKind == RunKind::kSecond) {
-    ScratchDirectory firstRunFolder;
-    const RunResult first = RunOnce(kFirstRunKeys);
+    const RunResult first = RunOnce({}, kFirstRunKeys);
     ASSERT_EQ(first.outcome.exitCode, 0) << first.outcome.report;
     initial = first.files;
   }
   const std::string_view keys = runKind == RunKind::kFirst ? kFirstRunKeys : kSecondRunKeys;
 
-  RunResult complete;
-  {
-    ScratchDirectory completeRunFolder;
-    WriteFiles(initial);
-    complete = RunOnce(keys);
-  }
+  RunResult complete = RunOnce(initial, keys);
   ASSERT_EQ(complete.outcome.exitCode, 0) << complete.outcome.report;
   const Records& records = complete.operations;
 
@@ -235,11 +226,9 @@ TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten)
     const std::string failing = std::to_string(n) + ": " +
                                 std::string(NameOf(records[n - 1].operation)) + " " +
                                 records[n - 1].file;
-    ScratchDirectory folder;
-    WriteFiles(initial);
-    const RunResult failed = RunOnce(keys, n, error);
+    const RunResult failed = RunOnce(initial, keys, n, error);
 
-    EXPECT_EQ(failed.outcome.exitCode, error) << failing;
+    EXPECT_EQ(failed.outcome.exitCode, ErrorNumber(error)) << failing;
     std::smatch location;
     if (!std::regex_match(failed.outcome.report, location, report)) {
       ADD_FAILURE() << failing << " reported \"" << failed.outcome.report << "\"";
@@ -266,11 +255,11 @@ TEST_P(GuardedPlaces, EveryOperationFailsIntoItsOwnReportAndKeepsWhatWasWritten)
 INSTANTIATE_TEST_SUITE_P(
     AllErrors, GuardedPlaces,
     testing::Combine(testing::Values(RunKind::kFirst, RunKind::kSecond),
-                     testing::Values(io_error::kFileNotFound, io_error::kAccessDenied,
-                                     io_error::kDiskWrite, io_error::kDeviceReadFault)),
+                     testing::Values(IoError::kFileNotFound, IoError::kAccessDenied,
+                                     IoError::kDiskWrite, IoError::kDeviceReadFault)),
     [](const testing::TestParamInfo<GuardedPlaces::ParamType>& param) {
       return std::string(std::get<0>(param.param) == RunKind::kFirst ? "FirstRun" : "SecondRun") +
-             "Error" + std::to_string(std::get<1>(param.param));
+             "Error" + std::to_string(ErrorNumber(std::get<1>(param.param)));
     });
 
 }  // namespace

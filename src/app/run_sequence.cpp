@@ -1,10 +1,10 @@
 #include "app/run_sequence.h"
 
 #include "app/closing_screen.h"
-#include "app/colours.h"
-#include "app/console_routines.h"
-#include "app/file_exists.h"
 #include "app/generation_pass.h"
+#include "app/routines/colours.h"
+#include "app/routines/console_routines.h"
+#include "app/routines/file_exists.h"
 #include "app/select_menu_theme.h"
 #include "config/setup_wizard.h"
 #include "config/site_config_file.h"

@@ -1,7 +1,6 @@
 #include "app/run_sequence.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 
 namespace tavix {
 namespace {
@@ -28,8 +26,12 @@ std::string SiteConfigOf(const std::string& count, int records) {
   return file;
 }
 
+void WriteSetup(InMemoryFileSystem& files, const std::string& config) {
+  files.WriteFile("TAVIX.CFG", config);
+  files.WriteFile("TAVIX.ADD", "DISKS\r\n;extra\r\n");
+}
+
 struct Run : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
 
   RunOutcome RunWith(const std::string& keys, const Parameters& parameters = {}) {
@@ -47,9 +49,9 @@ struct Run : testing::Test {
       return l.rfind("What is the status of CD ", 0) == 0;
     }));
   }
-  static std::vector<std::string> FileLines(const std::string& name) {
+  std::vector<std::string> FileLines(const std::string& name) const {
     std::vector<std::string> lines;
-    const std::string bytes = ScratchDirectory::ReadFile(name);
+    const std::string bytes = fake.files.ReadFile(name);
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
       lines.push_back(bytes.substr(start, end - start));
@@ -58,13 +60,8 @@ struct Run : testing::Test {
   }
 };
 
-void WriteSetup(const std::string& config) {
-  ScratchDirectory::WriteFile("TAVIX.CFG", config);
-  ScratchDirectory::WriteFile("TAVIX.ADD", "DISKS\r\n;extra\r\n");
-}
-
 TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
-  WriteSetup(SiteConfigOf("3", 3));
+  WriteSetup(fake.files, SiteConfigOf("3", 3));
   const RunOutcome outcome = RunWith("123");
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.report, "");
@@ -90,7 +87,7 @@ TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
 }
 
 TEST_F(Run, TheTitleAndTheDateLineComeFirstOnAClearedScreen) {
-  WriteSetup(SiteConfigOf("1", 1));
+  WriteSetup(fake.files, SiteConfigOf("1", 1));
   fake.clock.today = CalendarDate{2025, 1, 1, 3};
   RunWith("2");
   EXPECT_EQ(fake.display.clears, 1);
@@ -106,9 +103,8 @@ TEST_F(Run, ThePassCountFollowsTheCountLine) {
   };
   const Case cases[] = {{"3", 3, 3}, {"0", 2, 1}, {"-4", 2, 1}, {"x", 2, 1}, {"5", 2, 5}};
   for (const Case& c : cases) {
-    ScratchDirectory scratchForCase;
     FakePlatform fresh;
-    WriteSetup(SiteConfigOf(c.countLine, c.records));
+    WriteSetup(fresh.files, SiteConfigOf(c.countLine, c.records));
     fresh.keyboard.Type(std::string(static_cast<std::size_t>(c.passes), '2'));
     EXPECT_EQ(RunTavix(fresh.platform, {}).exitCode, 0) << c.countLine;
     const auto lines = fresh.display.Lines();
@@ -124,40 +120,39 @@ TEST_F(Run, ThePassCountFollowsTheCountLine) {
 }
 
 TEST_F(Run, ARejectedKeyLeavesHeadersAndAnsweredLinesWithoutFootersOrExtras) {
-  WriteSetup(SiteConfigOf("3", 3));
-  const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
+  WriteSetup(fake.files, SiteConfigOf("3", 3));
+  const std::string config = fake.files.ReadFile("TAVIX.CFG");
   const RunOutcome outcome = RunWith("1x");
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(Lines().end()[-2], "Try Again!");
   EXPECT_EQ(FileLines("ezrom.mas").size(), 2u);
   EXPECT_EQ(FileLines("main.clr").size(), 4u + 1u);
   EXPECT_EQ(FileLines("main.bbs").size(), 3u + 1u);
-  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), config);
+  EXPECT_EQ(fake.files.ReadFile("TAVIX.CFG"), config);
 }
 
 TEST_F(Run, AReadOnlyGeneratedFileEndsTheRunWithError005) {
-  WriteSetup(SiteConfigOf("1", 1));
-  ScratchDirectory::WriteFile("main.bbs", "old");
-  ::chmod("main.bbs", 0444);
+  WriteSetup(fake.files, SiteConfigOf("1", 1));
+  fake.files.WriteFile("main.bbs", "old");
+  fake.files.SetAccess("main.bbs", InMemoryFileSystem::Access::kReadOnly);
   const RunOutcome outcome = RunWith("1");
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.report.rfind("Runtime error 005 at 0000:", 0), 0u) << outcome.report;
   EXPECT_EQ(FileLines("ezrom.mas"), (std::vector<std::string>{"DISKS"}));
   EXPECT_EQ(FileLines("main.clr").size(), 4u);
-  EXPECT_EQ(ScratchDirectory::ReadFile("main.bbs"), "old");
+  EXPECT_EQ(fake.files.ReadFile("main.bbs"), "old");
   EXPECT_EQ(StatusQuestions(), 0);
 }
 
 TEST_F(Run, AnUnreadableSiteConfigurationIsLeftAloneAndTheRunEndsWith005) {
-  ScratchDirectory::WriteFile("TAVIX.CFG", "secret\r\n");
-  ::chmod("TAVIX.CFG", 0200);
+  fake.files.WriteFile("TAVIX.CFG", "secret\r\n");
+  fake.files.SetAccess("TAVIX.CFG", InMemoryFileSystem::Access::kWriteOnly);
   const RunOutcome outcome = RunWith(
       "y"
       "Board\r"
       "1\r");
   EXPECT_EQ(outcome.exitCode, 5);
-  ::chmod("TAVIX.CFG", 0600);
-  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "secret\r\n");
+  EXPECT_EQ(fake.files.ReadFile("TAVIX.CFG"), "secret\r\n");
 }
 
 TEST_F(Run, AFirstRunInAnEmptyFolderGoesThroughTheWizardToTheEnd) {
@@ -187,12 +182,12 @@ TEST_F(Run, AFirstRunInAnEmptyFolderGoesThroughTheWizardToTheEnd) {
 }
 
 TEST_F(Run, ARefusedParameterTouchesNothing) {
-  WriteSetup(SiteConfigOf("1", 1));
+  WriteSetup(fake.files, SiteConfigOf("1", 1));
   const RunOutcome outcome = RunWith("1", {"/red"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(fake.display.clears, 0);
   EXPECT_EQ(fake.display.text, "Bad Parameter! Try Again!\r\n");
-  EXPECT_FALSE(ScratchDirectory::Exists("ezrom.mas"));
+  EXPECT_FALSE(fake.files.Exists("ezrom.mas"));
   EXPECT_EQ(fake.keyboard.KeysLeft(), 1u);
 }
 
@@ -221,12 +216,11 @@ struct ColourCase {
 };
 
 struct ClosingColours : testing::TestWithParam<ColourCase> {
-  ScratchDirectory scratch;
   FakeKeyboard keyboard;
   RecordingDisplay display;
   FakeClock clock;
   RecordingTone tone{clock};
-  PosixFileSystem files;
+  InMemoryFileSystem files;
 };
 
 // The count message follows the date line, after the normal colours are back; the closing screen
@@ -235,7 +229,7 @@ TEST_P(ClosingColours, TheCountMessageAndTheClosingScreenShowInTheirColours) {
   const ColourCase& c = GetParam();
   Console console{display, keyboard, c.normal};
   Platform platform{console, tone, clock, files};
-  WriteSetup(SiteConfigOf("x", 1));
+  WriteSetup(files, SiteConfigOf("x", 1));
   keyboard.Type("2");
   ASSERT_EQ(RunTavix(platform, c.parameters).exitCode, 0);
 
@@ -314,14 +308,13 @@ TEST(BreakDuringAConsoleLine, EndsTheRunRightAfterThatLine) {
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
-    ScratchDirectory scratch;
-    WriteSetup(SiteConfigOf("2", 2));
+    InMemoryFileSystem files;
+    WriteSetup(files, SiteConfigOf("2", 2));
     BreakDuringLine keyboard;
     BreakingDisplay display(keyboard, line);
     Console console{display, keyboard};
     FakeClock clock;
     RecordingTone tone{clock};
-    PosixFileSystem files;
     Platform platform{console, tone, clock, files};
     keyboard.Type("22");
     const RunOutcome outcome = RunTavix(platform, {});

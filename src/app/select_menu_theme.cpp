@@ -1,6 +1,7 @@
 #include "app/select_menu_theme.h"
 
-#include "app/console_routines.h"
+#include "app/routines/console_routines.h"
+#include "platform/exit_codes.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -14,7 +15,7 @@ MenuTheme SelectMenuTheme(std::span<const std::string> parameters, Platform& pla
   }
   platform.console.ConsoleWriteLine("Bad Parameter! Try Again!");
   Alarm(platform.tone, platform.clock);
-  throw RunEnded{kRejectedExitCode, {}};
+  throw RunEnded{exit_code::kRejected, {}};
 }
 
 }  // namespace tavix

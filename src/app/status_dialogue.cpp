@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/colours.h"
-#include "app/console_routines.h"
+#include "app/routines/colours.h"
+#include "app/routines/console_routines.h"
 
 namespace tavix {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/check_io.h"
-#include "app/colours.h"
-#include "app/console_routines.h"
+#include "app/routines/check_io.h"
+#include "app/routines/colours.h"
+#include "app/routines/console_routines.h"
 #include "config/parse_count.h"
 #include "config/site_config.h"
 
@@ -81,8 +81,8 @@ std::int16_t ReadCountAnswer(Console& console) {
     line = console.ReadConsoleLine();
   } while (HoldsOnlyBlanks(line));
   const std::optional<std::int32_t> count = ParseCount(FirstWord(line));
-  CheckIo(count ? io_error::kNone : io_error::kInvalidNumber, kCountNotANumber);
-  CheckIo(FitsTheCountLine(*count) ? io_error::kNone : io_error::kInvalidNumber, kCountOutOfRange);
+  CheckIo(count ? IoError::kNone : IoError::kInvalidNumber, kCountNotANumber);
+  CheckIo(FitsTheCountLine(*count) ? IoError::kNone : IoError::kInvalidNumber, kCountOutOfRange);
   return static_cast<std::int16_t>(*count);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -70,7 +70,6 @@ std::string CaseName(const testing::TestParamInfo<Case>& instance) {
 }
 
 struct WizardRun : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
   SiteConfigFile siteFile{fake.files, fake.console};
 
@@ -104,11 +103,11 @@ struct WizardRun : testing::Test {
   }
 
   std::vector<std::string> Shown() const { return fake.display.Lines(); }
-  long TimesShown(std::string_view line) const {
+  std::ptrdiff_t TimesShown(std::string_view line) const {
     const std::vector<std::string> lines = Shown();
     return std::count(lines.begin(), lines.end(), line);
   }
-  static std::string FileText() { return ScratchDirectory::ReadFile("TAVIX.CFG"); }
+  std::string FileText() const { return fake.files.ReadFile("TAVIX.CFG"); }
 };
 
 using Wizard = WizardRun;
@@ -264,7 +263,7 @@ TEST_F(Wizard, EditingKeysShapeTheStoredAnswers) {
 }
 
 TEST_F(Wizard, AnExistingFileIsNeverOverwritten) {
-  ScratchDirectory::WriteFile("TAVIX.CFG", "Old Board\r\n0\r\n");
+  fake.files.WriteFile("TAVIX.CFG", "Old Board\r\n0\r\n");
   Type("y" + Entered({"New Board", "1"}));
   AnswerCds(1);
   const std::optional<RunEnded> ended = Run();
@@ -374,7 +373,7 @@ TEST_P(WizardStops, LeavingTheFileAsFarAsItGot) {
   if (c.fileLines) {
     EXPECT_EQ(FileText(), FileOf(*c.fileLines));
   } else {
-    EXPECT_FALSE(ScratchDirectory::Exists("TAVIX.CFG"));
+    EXPECT_FALSE(fake.files.Exists("TAVIX.CFG"));
   }
   EXPECT_EQ(TimesShown("Configuration Complete... Press any key!"), 0);
   if (!c.breakPressed) {
@@ -426,7 +425,7 @@ TEST_P(CountAnswer, IsReadAsTheCountLineOrRefused) {
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(ended->exitCode, 106);
     EXPECT_EQ(ended->report.rfind("Runtime error 106 at ", 0), 0u) << ended->report;
-    EXPECT_FALSE(ScratchDirectory::Exists("TAVIX.CFG"));
+    EXPECT_FALSE(fake.files.Exists("TAVIX.CFG"));
     EXPECT_EQ(TimesShown("What is the name of the CD?"), 0);
     return;
   }

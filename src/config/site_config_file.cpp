@@ -1,5 +1,6 @@
 #include "config/site_config_file.h"
 
+#include "app/routines/guarded_file.h"
 #include "config/parse_count.h"
 
 namespace tavix {
@@ -33,10 +34,6 @@ constexpr GuardedPlace kReadEntryClose{0x0237};
 
 constexpr std::string_view kCountMessage = "Error retrieving number of cd's in TAVIX.CFG";
 
-GuardedPlace Nth(GuardedPlace first, std::size_t n) {
-  return GuardedPlace{static_cast<std::uint16_t>(first.id + n)};
-}
-
 }  // namespace
 
 std::string ReadNthLine(TextFile& file, int lineNumber, std::size_t maxLength, GuardedPlace place) {
@@ -48,41 +45,25 @@ std::string ReadNthLine(TextFile& file, int lineNumber, std::size_t maxLength, G
   return field;
 }
 
-std::unique_ptr<TextFile> SiteConfigFile::OpenForReading(GuardedPlace place) {
-  OpenedFile opened = files_.OpenForReading(kSiteConfigFile);
-  CheckIo(opened.error, place);
-  return std::move(opened.file);
-}
-
-void SiteConfigFile::WriteLines(TextFile& file, std::initializer_list<std::string_view> lines,
-                                GuardedPlace place) {
-  std::size_t index = 0;
-  for (std::string_view text : lines) {
-    std::string line(text);
-    line += "\r\n";
-    CheckIo(file.Write(line), Nth(place, index++));
-  }
-}
-
 void SiteConfigFile::WriteSiteHeader(const SiteConfig& site) {
-  OpenedFile opened = files_.CreateNew(kSiteConfigFile);
-  CheckIo(opened.error, kHeaderCreate);
-  WriteLines(*opened.file, {site.bbsName, DecimalText(site.cdCount), ""}, kHeaderFirstLine);
-  CheckIo(opened.file->Close(), kHeaderClose);
+  const std::unique_ptr<TextFile> file = CreateNewOrStop(files_, kSiteConfigFile, kHeaderCreate);
+  WriteLinesOrStop(*file, {site.bbsName, DecimalText(site.cdCount), ""}, kHeaderFirstLine);
+  CheckIo(file->Close(), kHeaderClose);
 }
 
 void SiteConfigFile::AppendCdRecord(const CdEntry& entry) {
-  OpenedFile opened = files_.OpenForAppending(kSiteConfigFile);
-  CheckIo(opened.error, kRecordOpen);
-  WriteLines(
-      *opened.file,
+  const std::unique_ptr<TextFile> file =
+      OpenForAppendingOrStop(files_, kSiteConfigFile, kRecordOpen);
+  WriteLinesOrStop(
+      *file,
       {entry.cdName, entry.accessKey, entry.doorConfigPath, entry.security, entry.driveLetter, ""},
       kRecordFirstLine);
-  CheckIo(opened.file->Close(), kRecordClose);
+  CheckIo(file->Close(), kRecordClose);
 }
 
 void SiteConfigFile::ReadSiteHeader(SiteConfig& site) {
-  std::unique_ptr<TextFile> file = OpenForReading(kReadHeaderOpen);
+  const std::unique_ptr<TextFile> file =
+      OpenForReadingOrStop(files_, kSiteConfigFile, kReadHeaderOpen);
   site.bbsName = ReadNthLine(*file, 0, field_length::kBbsName, kReadBbsName);
   const std::string countText = ReadNthLine(*file, 1, field_length::kCount, kReadCount);
   if (const std::optional<std::int32_t> count = ParseCount(countText)) {
@@ -97,7 +78,8 @@ void SiteConfigFile::ReadSiteHeader(SiteConfig& site) {
 
 void SiteConfigFile::ReadCdEntry(CdEntry& entry) {
   const int first = nextRecordLine_;
-  std::unique_ptr<TextFile> file = OpenForReading(kReadEntryOpen);
+  const std::unique_ptr<TextFile> file =
+      OpenForReadingOrStop(files_, kSiteConfigFile, kReadEntryOpen);
   entry.cdName = ReadNthLine(*file, first, field_length::kCdName, kReadCdName);
   entry.accessKey = ReadNthLine(*file, first + 1, field_length::kAccessKey, kReadAccessKey);
   entry.doorConfigPath =

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "config/site_config.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -37,10 +37,6 @@ class SiteConfigFile {
   std::int16_t NextRecordLine() const { return nextRecordLine_; }
 
  private:
-  std::unique_ptr<TextFile> OpenForReading(GuardedPlace place);
-  void WriteLines(TextFile& file, std::initializer_list<std::string_view> lines,
-                  GuardedPlace place);
-
   FileSystem& files_;
   Console& console_;
   std::int16_t nextRecordLine_ = 3;

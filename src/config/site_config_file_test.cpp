@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 #include "platform/run_ended.h"
 
 namespace tavix {
@@ -12,7 +11,6 @@ namespace {
 using namespace std::string_literals;
 
 struct SiteFile : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
   SiteConfigFile siteFile{fake.files, fake.console};
 
@@ -36,7 +34,7 @@ TEST_F(SiteFile, WrittenFileHasTheLineLayoutAndReadsBack) {
   siteFile.WriteSiteHeader(SiteConfig{"The Board", 2});
   siteFile.AppendCdRecord(CdEntry{"Shareware 1", "A", "C:\\CDROM\\EZROM.CFG", ">25", "E"});
   siteFile.AppendCdRecord(CdEntry{"", "", "", "", ""});
-  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"),
+  EXPECT_EQ(fake.files.ReadFile("TAVIX.CFG"),
             "The Board\r\n2\r\n\r\n"
             "Shareware 1\r\nA\r\nC:\\CDROM\\EZROM.CFG\r\n>25\r\nE\r\n\r\n"
             "\r\n\r\n\r\n\r\n\r\n\r\n");
@@ -58,17 +56,17 @@ TEST_F(SiteFile, WrittenFileHasTheLineLayoutAndReadsBack) {
 TEST_F(SiteFile, CountsRoundTripOverTheWholeRangeOfTheCountLine) {
   for (std::int16_t count :
        {std::int16_t{-99}, std::int16_t{-1}, std::int16_t{0}, std::int16_t{7}, std::int16_t{999}}) {
-    std::filesystem::remove("TAVIX.CFG");
+    fake.files.Remove("TAVIX.CFG");
     siteFile.WriteSiteHeader(SiteConfig{"B", count});
     EXPECT_EQ(ReadHeader().cdCount, count);
   }
 }
 
 TEST_F(SiteFile, FieldsAreCutToTheirLengthsWithoutShiftingLaterLines) {
-  ScratchDirectory::WriteFile("TAVIX.CFG", std::string(50, 'N') + "\r\n3\r\nseparator text\r\n" +
-                                               std::string(30, 'c') + "\r\n123456789\r\n" +
-                                               std::string(90, 'p') +
-                                               "\r\n12345678\r\nEF\r\nanything\r\n\tname  \r\n");
+  fake.files.WriteFile("TAVIX.CFG", std::string(50, 'N') + "\r\n3\r\nseparator text\r\n" +
+                                        std::string(30, 'c') + "\r\n123456789\r\n" +
+                                        std::string(90, 'p') +
+                                        "\r\n12345678\r\nEF\r\nanything\r\n\tname  \r\n");
   const SiteConfig site = ReadHeader();
   EXPECT_EQ(site.bbsName, std::string(40, 'N'));
   EXPECT_EQ(site.cdCount, 3);
@@ -100,7 +98,7 @@ TEST_F(SiteFile, CountLinesThatAreNotNumbersShowTheMessageAndReadAsZero) {
   };
   for (const Case& c : cases) {
     fake.display.text.clear();
-    ScratchDirectory::WriteFile("TAVIX.CFG", "BBS\r\n" + c.countLine + "\r\n\r\n");
+    fake.files.WriteFile("TAVIX.CFG", "BBS\r\n" + c.countLine + "\r\n\r\n");
     EXPECT_EQ(ReadHeader().cdCount, c.count) << c.countLine;
     EXPECT_EQ(CountMessageShown(), c.message) << c.countLine;
   }
@@ -108,21 +106,21 @@ TEST_F(SiteFile, CountLinesThatAreNotNumbersShowTheMessageAndReadAsZero) {
 
 TEST_F(SiteFile, OddFilesReadWithoutErrors) {
   // LF-only line ends make the whole file one line.
-  ScratchDirectory::WriteFile("TAVIX.CFG", "My BBS\n2\n\nCD one\nA\n");
+  fake.files.WriteFile("TAVIX.CFG", "My BBS\n2\n\nCD one\nA\n");
   SiteConfig site = ReadHeader();
   EXPECT_EQ(site.bbsName, "My BBS\n2\n\nCD one\nA\n");
   EXPECT_EQ(site.cdCount, 0);
   EXPECT_TRUE(CountMessageShown());
 
   // A Ctrl-Z ends the readable file.
-  ScratchDirectory::WriteFile("TAVIX.CFG", "B\r\n1\r\n\r\nName\r\nK\x1Arest\r\npath\r\n");
+  fake.files.WriteFile("TAVIX.CFG", "B\r\n1\r\n\r\nName\r\nK\x1Arest\r\npath\r\n");
   ReadHeader();
   const CdEntry entry = ReadEntry();
   EXPECT_EQ(entry.cdName, "Name");
   EXPECT_EQ(entry.accessKey, "K");
   EXPECT_EQ(entry.doorConfigPath, "");
 
-  ScratchDirectory::WriteFile("TAVIX.CFG", "");
+  fake.files.WriteFile("TAVIX.CFG", "");
   site = ReadHeader();
   EXPECT_EQ(site.bbsName, "");
   EXPECT_EQ(site.cdCount, 0);
@@ -142,16 +140,16 @@ TEST_F(SiteFile, FailuresEndTheRunWithTheErrorNumber) {
   } catch (const RunEnded& ended) {
     EXPECT_EQ(ended.exitCode, 2);
   }
-  EXPECT_FALSE(ScratchDirectory::Exists("TAVIX.CFG"));
+  EXPECT_FALSE(fake.files.Exists("TAVIX.CFG"));
 
-  ScratchDirectory::WriteFile("TAVIX.CFG", "existing\r\n");
+  fake.files.WriteFile("TAVIX.CFG", "existing\r\n");
   try {
     siteFile.WriteSiteHeader(SiteConfig{"new", 1});
     FAIL() << "an existing file must not be overwritten";
   } catch (const RunEnded& ended) {
     EXPECT_EQ(ended.exitCode, 5);
   }
-  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "existing\r\n");
+  EXPECT_EQ(fake.files.ReadFile("TAVIX.CFG"), "existing\r\n");
 }
 
 }  // namespace

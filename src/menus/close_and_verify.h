@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/check_io.h"
+#include "app/routines/check_io.h"
 #include "platform/file_system.h"
 
 namespace tavix {

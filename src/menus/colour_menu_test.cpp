@@ -8,8 +8,7 @@
 
 #include "menus/testing/cp437_notation.h"
 #include "platform/cp437.h"
-#include "platform/fakes/scratch_directory.h"
-#include "platform/posix_file_system.h"
+#include "platform/fakes/in_memory_file_system.h"
 #include "platform/testing/vterm_screen.h"
 
 namespace tavix {
@@ -33,15 +32,14 @@ CdEntry Entry(std::string key, std::string name, CdStatus status) {
 }
 
 struct ColourMenu : testing::Test {
-  ScratchDirectory scratch;
-  PosixFileSystem files;
+  InMemoryFileSystem files;
 
   // The one row the entry adds, without its CR LF.
   std::string RowOf(const CdEntry& entry, MenuTheme theme) {
     StartColourMenu(files, "", theme);
-    const std::size_t header = ScratchDirectory::ReadFile(kColourMenuFile).size();
+    const std::size_t header = files.ReadFile(kColourMenuFile).size();
     AppendColourMenuEntry(files, entry, theme);
-    const std::string row = ScratchDirectory::ReadFile(kColourMenuFile).substr(header);
+    const std::string row = files.ReadFile(kColourMenuFile).substr(header);
     EXPECT_TRUE(row.ends_with("\r\n"));
     return row.substr(0, row.size() - 2);
   }
@@ -102,7 +100,7 @@ TEST_F(ColourMenu, HeaderAndFooterLinesHaveTheirTabledLengths) {
     StartColourMenu(files, "", c.theme);
     FinishColourMenu(files, c.theme);
     std::vector<std::size_t> lengths;
-    for (const std::string& line : LinesOf(ScratchDirectory::ReadFile(kColourMenuFile))) {
+    for (const std::string& line : LinesOf(files.ReadFile(kColourMenuFile))) {
       lengths.push_back(line.size());
     }
     EXPECT_EQ(lengths, c.lengths);
@@ -146,7 +144,7 @@ TEST_F(ColourMenu, ATerminalShowsTheBoxAndThePromptInTheirColumns) {
     AppendColourMenuEntry(files, Entry("", "N", CdStatus::kRequest), c.theme);
     FinishColourMenu(files, c.theme);
     VTermScreenModel terminal(80, 25);
-    terminal.Feed(ForUtf8Terminal(ScratchDirectory::ReadFile(kColourMenuFile)));
+    terminal.Feed(ForUtf8Terminal(files.ReadFile(kColourMenuFile)));
 
     const std::u32string title = terminal.RowText(2);
     EXPECT_EQ(title.find_first_not_of(U' '), static_cast<std::size_t>(c.titleColumn - 1));

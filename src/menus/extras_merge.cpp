@@ -1,8 +1,8 @@
 #include "menus/extras_merge.h"
 
-#include "app/colours.h"
-#include "app/file_exists.h"
-#include "menus/guarded_file.h"
+#include "app/routines/colours.h"
+#include "app/routines/file_exists.h"
+#include "app/routines/guarded_file.h"
 #include "menus/master_list.h"
 
 namespace tavix {

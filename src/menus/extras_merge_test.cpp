@@ -1,14 +1,10 @@
 #include "menus/extras_merge.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <filesystem>
 
 #include "menus/master_list.h"
 #include "menus/testing/run_stop.h"
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 
 namespace tavix {
 namespace {
@@ -17,10 +13,9 @@ constexpr char kDefaultExtras[] =
     "DISKS\r\n;Add any more options here.\r\n;Thank You for using TAVIX!\r\n";
 
 struct ExtrasMerge : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
 
-  void SetUp() override { ScratchDirectory::WriteFile(kMasterListFile, "DISKS\r\n"); }
+  void SetUp() override { fake.files.WriteFile(kMasterListFile, "DISKS\r\n"); }
 
   // The attribute the console wrote the first byte of `text` in.
   std::uint8_t AttributeOf(const std::string& text) const {
@@ -56,11 +51,11 @@ TEST_F(ExtrasMerge, LinesAreCopiedUnderTheTextReadingRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDirectory::WriteFile(kMasterListFile, "DISKS\r\n");
-    ScratchDirectory::WriteFile(kExtrasFile, c.extras);
+    fake.files.WriteFile(kMasterListFile, "DISKS\r\n");
+    fake.files.WriteFile(kExtrasFile, c.extras);
     MergeExtras(fake.platform);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\n" + c.copied);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile), c.extras);
+    EXPECT_EQ(fake.files.ReadFile(kMasterListFile), "DISKS\r\n" + c.copied);
+    EXPECT_EQ(fake.files.ReadFile(kExtrasFile), c.extras);
   }
   EXPECT_EQ(fake.display.text, "");
   EXPECT_EQ(fake.keyboard.KeysRead(), 0u);
@@ -70,9 +65,9 @@ TEST_F(ExtrasMerge, AMissingFileIsMadeWithItsDefaultsAfterAWarning) {
   fake.keyboard.Type("x");
   MergeExtras(fake.platform);
 
-  EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile), kDefaultExtras);
-  EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile).size(), 65u);
-  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), std::string("DISKS\r\n") + kDefaultExtras);
+  EXPECT_EQ(fake.files.ReadFile(kExtrasFile), kDefaultExtras);
+  EXPECT_EQ(fake.files.ReadFile(kExtrasFile).size(), 65u);
+  EXPECT_EQ(fake.files.ReadFile(kMasterListFile), std::string("DISKS\r\n") + kDefaultExtras);
   EXPECT_EQ(fake.display.text,
             "**WARNING** You need a TAVIX.ADD File!\r\nTavix just made one!\r\nPress a key...\r\n"
             "\r\n");
@@ -86,27 +81,26 @@ TEST_F(ExtrasMerge, AMissingFileIsMadeWithItsDefaultsAfterAWarning) {
 }
 
 TEST_F(ExtrasMerge, AnUnreadableFileIsLeftUntouchedAndTheRunEnds) {
-  ScratchDirectory::WriteFile(kExtrasFile, "secret\r\n");
-  ::chmod(kExtrasFile.c_str(), 0200);
+  fake.files.WriteFile(kExtrasFile, "secret\r\n");
+  fake.files.SetAccess(kExtrasFile, InMemoryFileSystem::Access::kWriteOnly);
   fake.keyboard.Type("x");
   const auto stop = StopOf([&] { MergeExtras(fake.platform); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exitCode, 5);
   EXPECT_TRUE(stop->report.starts_with("Runtime error 005 at 0000:07")) << stop->report;
-  ::chmod(kExtrasFile.c_str(), 0600);
-  EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile), "secret\r\n");
-  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\n");
+  EXPECT_EQ(fake.files.ReadFile(kExtrasFile), "secret\r\n");
+  EXPECT_EQ(fake.files.ReadFile(kMasterListFile), "DISKS\r\n");
   EXPECT_EQ(fake.keyboard.KeysRead(), 0u);
 }
 
 TEST_F(ExtrasMerge, AMasterListRemovedBeforehandEndsTheRunAndIsNotMadeAgain) {
-  ScratchDirectory::WriteFile(kExtrasFile, "DISKS\r\n");
-  std::filesystem::remove(kMasterListFile);
+  fake.files.WriteFile(kExtrasFile, "DISKS\r\n");
+  fake.files.Remove(kMasterListFile);
   const auto stop = StopOf([&] { MergeExtras(fake.platform); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exitCode, 2);
   EXPECT_TRUE(stop->report.starts_with("Runtime error 002 at 0000:07")) << stop->report;
-  EXPECT_FALSE(ScratchDirectory::Exists(kMasterListFile));
+  EXPECT_FALSE(fake.files.Exists(kMasterListFile));
 }
 
 }  // namespace

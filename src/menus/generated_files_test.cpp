@@ -1,9 +1,6 @@
 // The three generated files and the extras merge together, called in the order of a run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -16,7 +13,6 @@
 #include "menus/testing/cp437_notation.h"
 #include "menus/testing/run_stop.h"
 #include "platform/fakes/fake_platform.h"
-#include "platform/fakes/scratch_directory.h"
 
 namespace tavix {
 namespace {
@@ -40,7 +36,6 @@ const CdEntry kGames{"Games Galore", "GAMES", "D:\\EZ\\GAMES.CFG", "10", "D", Cd
 const CdEntry kPictures{"Picture Library", "PICS", "F:\\PICS.CFG", "50", "F", CdStatus::kRequest};
 
 struct GeneratedFiles : testing::Test {
-  ScratchDirectory scratch;
   FakePlatform fake;
   FileSystem& files = fake.files;
 
@@ -125,7 +120,7 @@ TEST_F(GeneratedFiles, ARunOfThreeCdsWritesEveryFileByteForByte) {
       Spaces(22) + "Please Pick A CD!",
   });
   const std::string extras = "DISKS\r\n;our own door lines\r\n";
-  ScratchDirectory::WriteFile(kExtrasFile, extras);
+  fake.files.WriteFile(kExtrasFile, extras);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme == MenuTheme::kRed ? "red" : "standard");
     StartAll(c.theme);
@@ -134,23 +129,22 @@ TEST_F(GeneratedFiles, ARunOfThreeCdsWritesEveryFileByteForByte) {
     }
     FinishAll(c.theme);
     MergeExtras(fake.platform);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), masterList);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kColourMenuFile), c.colourMenu);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kPlainMenuFile), plainMenu);
-    EXPECT_EQ(ScratchDirectory::ReadFile(kExtrasFile), extras);
+    EXPECT_EQ(fake.files.ReadFile(kMasterListFile), masterList);
+    EXPECT_EQ(fake.files.ReadFile(kColourMenuFile), c.colourMenu);
+    EXPECT_EQ(fake.files.ReadFile(kPlainMenuFile), plainMenu);
+    EXPECT_EQ(fake.files.ReadFile(kExtrasFile), extras);
     EXPECT_EQ(fake.display.text, "");
   }
 }
 
-void MakeReadOnly(const std::string& name) {
-  ::chmod(name.c_str(), 0444);
+void MakeReadOnly(InMemoryFileSystem& files, const std::string& name) {
+  files.SetAccess(name, InMemoryFileSystem::Access::kReadOnly);
 }
-void MakeWriteOnly(const std::string& name) {
-  ::chmod(name.c_str(), 0200);
+void MakeWriteOnly(InMemoryFileSystem& files, const std::string& name) {
+  files.SetAccess(name, InMemoryFileSystem::Access::kWriteOnly);
 }
-void MakeDiskFull(const std::string& name) {
-  std::filesystem::remove(name);
-  std::filesystem::create_symlink("/dev/full", name);
+void MakeDiskFull(InMemoryFileSystem& files, const std::string& name) {
+  files.MakeDiskFull(name);
 }
 
 // What the sabotaged file holds after the failed step.
@@ -166,7 +160,7 @@ TEST_F(GeneratedFiles, AFailingStepEndsTheRunAndLeavesWhatWasWritten) {
   struct Case {
     const char* what;
     std::string file;
-    std::function<void(const std::string&)> sabotage;
+    std::function<void(InMemoryFileSystem&, const std::string&)> sabotage;
     std::function<void(GeneratedFiles&)> step;
     int exitCode;
     std::string reportStart;
@@ -200,15 +194,15 @@ TEST_F(GeneratedFiles, AFailingStepEndsTheRunAndLeavesWhatWasWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDirectory::WriteFile(kExtrasFile, "DISKS\r\n");
+    fake.files.WriteFile(kExtrasFile, "DISKS\r\n");
     StartAll(MenuTheme::kRed);
     AppendAll(kShareware, MenuTheme::kRed);
     const std::vector<std::pair<std::string, std::string>> before = {
-        {kMasterListFile, ScratchDirectory::ReadFile(kMasterListFile)},
-        {kColourMenuFile, ScratchDirectory::ReadFile(kColourMenuFile)},
-        {kPlainMenuFile, ScratchDirectory::ReadFile(kPlainMenuFile)},
+        {kMasterListFile, fake.files.ReadFile(kMasterListFile)},
+        {kColourMenuFile, fake.files.ReadFile(kColourMenuFile)},
+        {kPlainMenuFile, fake.files.ReadFile(kPlainMenuFile)},
     };
-    c.sabotage(c.file);
+    c.sabotage(fake.files, c.file);
 
     const auto stop = StopOf([&] { c.step(*this); });
     ASSERT_TRUE(stop);
@@ -216,15 +210,14 @@ TEST_F(GeneratedFiles, AFailingStepEndsTheRunAndLeavesWhatWasWritten) {
     EXPECT_TRUE(stop->report.starts_with(c.reportStart)) << stop->report;
     for (const auto& [name, bytes] : before) {
       if (name != c.file) {
-        EXPECT_EQ(ScratchDirectory::ReadFile(name), bytes) << name;
+        EXPECT_EQ(fake.files.ReadFile(name), bytes) << name;
       } else if (c.afterwards != Afterwards::kDeviceNotFiled) {
-        ::chmod(name.c_str(), 0600);
-        const std::string after = ScratchDirectory::ReadFile(name);
+        const std::string after = fake.files.ReadFile(name);
         EXPECT_TRUE(after.starts_with(bytes));
         EXPECT_EQ(after.size() > bytes.size(), c.afterwards == Afterwards::kWrittenTo);
       }
     }
-    std::filesystem::remove(c.file);
+    fake.files.Remove(c.file);
   }
 }
 

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "menus/testing/run_stop.h"
-#include "platform/fakes/scratch_directory.h"
-#include "platform/posix_file_system.h"
+#include "platform/fakes/in_memory_file_system.h"
 
 namespace tavix {
 namespace {
@@ -19,8 +17,7 @@ CdEntry Entry(std::string key, CdStatus status, std::string security, std::strin
 }
 
 struct MasterList : testing::Test {
-  ScratchDirectory scratch;
-  PosixFileSystem files;
+  InMemoryFileSystem files;
 };
 
 TEST_F(MasterList, LinesAreThePiecesUnpaddedAndUncut) {
@@ -45,13 +42,13 @@ TEST_F(MasterList, LinesAreThePiecesUnpaddedAndUncut) {
     AppendMasterEntry(files, c.entry);
     expected += c.line + "\r\n";
   }
-  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), expected);
+  EXPECT_EQ(files.ReadFile(kMasterListFile), expected);
 }
 
 TEST_F(MasterList, StartingReplacesTheListOfAnEarlierRun) {
-  ScratchDirectory::WriteFile(kMasterListFile, "DISKS\r\nA   ON    10   0   P\r\nDISKS\r\n");
+  files.WriteFile(kMasterListFile, "DISKS\r\nA   ON    10   0   P\r\nDISKS\r\n");
   StartMasterList(files);
-  EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), "DISKS\r\n");
+  EXPECT_EQ(files.ReadFile(kMasterListFile), "DISKS\r\n");
 }
 
 // A Ctrl-Z put into the list between two steps: one among the last 128 bytes ends the list there
@@ -76,21 +73,21 @@ TEST_F(MasterList, ACtrlZAmongTheLast128BytesIsWrittenOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartMasterList(files);
-    ScratchDirectory::WriteFile(kMasterListFile, c.before);
+    files.WriteFile(kMasterListFile, c.before);
     AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "S", "P"));
-    EXPECT_EQ(ScratchDirectory::ReadFile(kMasterListFile), c.after);
+    EXPECT_EQ(files.ReadFile(kMasterListFile), c.after);
   }
 }
 
 TEST_F(MasterList, AListRemovedBetweenStepsEndsTheRunAndIsNotMadeAgain) {
   StartMasterList(files);
-  std::filesystem::remove(kMasterListFile);
+  files.Remove(kMasterListFile);
   const auto stop =
       StopOf([&] { AppendMasterEntry(files, Entry("K", CdStatus::kOffline, "", "")); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exitCode, 2);
   EXPECT_EQ(stop->report.substr(0, 28), "Runtime error 002 at 0000:04");
-  EXPECT_FALSE(ScratchDirectory::Exists(kMasterListFile));
+  EXPECT_FALSE(files.Exists(kMasterListFile));
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-#include "platform/fakes/scratch_directory.h"
-#include "platform/posix_file_system.h"
+#include "platform/fakes/in_memory_file_system.h"
 
 namespace tavix {
 namespace {
@@ -15,8 +14,7 @@ CdEntry Entry(std::string key, std::string name, CdStatus status) {
 }
 
 struct PlainMenu : testing::Test {
-  ScratchDirectory scratch;
-  PosixFileSystem files;
+  InMemoryFileSystem files;
 };
 
 TEST_F(PlainMenu, LinesAreBracketedKeyNameAndStatusUnpadded) {
@@ -41,13 +39,13 @@ TEST_F(PlainMenu, LinesAreBracketedKeyNameAndStatusUnpadded) {
   }
   FinishPlainMenu(files);
   expected += "\r\n" + std::string(22, ' ') + "Please Pick A CD!\r\n";
-  EXPECT_EQ(ScratchDirectory::ReadFile(kPlainMenuFile), expected);
+  EXPECT_EQ(files.ReadFile(kPlainMenuFile), expected);
 }
 
 TEST_F(PlainMenu, AnEmptyBbsNameLeavesTheIndentAlone) {
-  ScratchDirectory::WriteFile(kPlainMenuFile, "an earlier menu\r\n");
+  files.WriteFile(kPlainMenuFile, "an earlier menu\r\n");
   StartPlainMenu(files, "");
-  EXPECT_EQ(ScratchDirectory::ReadFile(kPlainMenuFile), std::string(19, ' ') + "\r\n\r\n\r\n");
+  EXPECT_EQ(files.ReadFile(kPlainMenuFile), std::string(19, ' ') + "\r\n\r\n\r\n");
 }
 
 }  // namespace

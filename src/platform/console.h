@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/exit_codes.h"
 #include "platform/keyboard.h"
 #include "platform/screen_buffer.h"
 
@@ -18,7 +19,7 @@ namespace tavix {
 class Console {
  public:
   static constexpr std::size_t kMaxLineLength = 126;
-  static constexpr int kBreakExitCode = 255;
+  static constexpr int kBreakExitCode = exit_code::kBreak;
 
   Console(Display& display, Keyboard& keyboard, std::uint8_t normalAttribute = 0x07);
 

@@ -18,19 +18,19 @@ class TextFile {
 
   // Reads the next line, keeping its first `maxLength` characters; the rest of the line and its
   // line end are skipped.
-  virtual IoError ReadLine(std::size_t maxLength, std::string& line) = 0;
+  [[nodiscard]] virtual IoError ReadLine(std::size_t maxLength, std::string& line) = 0;
   // Passes the next `count` lines exactly as that many ReadLine calls would.
-  virtual IoError SkipLines(std::size_t count) = 0;
+  [[nodiscard]] virtual IoError SkipLines(std::size_t count) = 0;
   // True when no byte is left to read or the next byte is a Ctrl-Z.
-  virtual IoError AtEnd(bool& atEnd) = 0;
-  virtual IoError Rewind() = 0;
+  [[nodiscard]] virtual IoError AtEnd(bool& atEnd) = 0;
+  [[nodiscard]] virtual IoError Rewind() = 0;
   // Writes the bytes unchanged; storing fewer bytes than asked is a disk write error.
-  virtual IoError Write(std::string_view bytes) = 0;
-  virtual IoError Close() = 0;
+  [[nodiscard]] virtual IoError Write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual IoError Close() = 0;
 };
 
-struct OpenedFile {
-  IoError error = io_error::kNone;
+struct [[nodiscard]] OpenedFile {
+  IoError error = IoError::kNone;
   std::unique_ptr<TextFile> file;  // set exactly when error is kNone
 };
 
@@ -41,15 +41,15 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  virtual OpenedFile OpenForReading(const std::string& name) = 0;
+  [[nodiscard]] virtual OpenedFile OpenForReading(const std::string& name) = 0;
   // Creates the file, or truncates an existing one to zero length, and opens it for writing.
-  virtual OpenedFile Create(const std::string& name) = 0;
+  [[nodiscard]] virtual OpenedFile Create(const std::string& name) = 0;
   // Creates the file only when it does not exist; an existing file is left untouched and the
   // call fails with access denied.
-  virtual OpenedFile CreateNew(const std::string& name) = 0;
+  [[nodiscard]] virtual OpenedFile CreateNew(const std::string& name) = 0;
   // Opens an existing file for writing at its end; a missing file is file-not-found. A Ctrl-Z
   // among the last 128 bytes cuts the file at the first such Ctrl-Z before anything is written.
-  virtual OpenedFile OpenForAppending(const std::string& name) = 0;
+  [[nodiscard]] virtual OpenedFile OpenForAppending(const std::string& name) = 0;
 };
 
 }  // namespace tavix

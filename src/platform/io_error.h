@@ -1,23 +1,34 @@
 #pragma once
 
-// Error numbers of failed file operations, as the failure report shows them. Every platform
-// maps its own errors onto these; 0 means the operation succeeded.
+#include <cstdint>
+#include <iosfwd>
+
 namespace tavix {
 
-using IoError = int;
+// Error numbers of failed file operations, as the failure report shows them. Every platform
+// maps its own errors onto these; a platform may pass on a DOS number not named here. kNone
+// means the operation succeeded. A type of its own, so a dropped error or an error taken for a
+// count is a compile error, and so is a result left unread.
+enum class [[nodiscard]] IoError : std::uint8_t{
+    kNone = 0,
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kDiskWrite = 101,
+    kInvalidNumber = 106,
+    kWriteProtected = 150,
+    kDeviceWriteFault = 160,
+    kDeviceReadFault = 161,
+    kGeneralFailure = 162,
+};
 
-namespace io_error {
-inline constexpr IoError kNone = 0;
-inline constexpr IoError kFileNotFound = 2;
-inline constexpr IoError kPathNotFound = 3;
-inline constexpr IoError kTooManyOpenFiles = 4;
-inline constexpr IoError kAccessDenied = 5;
-inline constexpr IoError kDiskWrite = 101;
-inline constexpr IoError kInvalidNumber = 106;
-inline constexpr IoError kWriteProtected = 150;
-inline constexpr IoError kDeviceWriteFault = 160;
-inline constexpr IoError kDeviceReadFault = 161;
-inline constexpr IoError kGeneralFailure = 162;
-}  // namespace io_error
+// The DOS number: the failure report's three digits and the exit code.
+constexpr int ErrorNumber(IoError error) {
+  return static_cast<int>(error);
+}
+
+// The DOS number, so a failed check names the error.
+std::ostream& operator<<(std::ostream& out, IoError error);
 
 }  // namespace tavix

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/pc_keys.h"
-#include "platform/terminal_charset.h"
+#include "platform/posix/terminal_charset.h"
 
 namespace tavix {
 

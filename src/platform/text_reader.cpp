@@ -63,7 +63,7 @@ TextReader::TextReader(ByteSource& source, std::size_t bufferSize)
 IoError TextReader::Peek(bool& available) {
   available = position_ < length_;
   if (available || physicalEnd_) {
-    return io_error::kNone;
+    return IoError::kNone;
   }
   if (!buffer_) {
     // Only now: a file opened just to see that it opens is never read.
@@ -71,19 +71,19 @@ IoError TextReader::Peek(bool& available) {
   }
   std::size_t got = 0;
   if (IoError error = source_.Read(std::span<char>(buffer_.get(), bufferSize_), got);
-      error != io_error::kNone) {
+      error != IoError::kNone) {
     return error;
   }
   if (got == 0) {
     // Keep what the buffer holds: a rewind can then start over without reading again.
     physicalEnd_ = true;
-    return io_error::kNone;
+    return IoError::kNone;
   }
   bufferHoldsStart_ = bufferHoldsStart_ && length_ == 0;
   length_ = got;
   position_ = 0;
   available = true;
-  return io_error::kNone;
+  return IoError::kNone;
 }
 
 // A Ctrl-Z matters only where the reading gets to, so it is looked for in this line alone.
@@ -95,7 +95,7 @@ std::size_t TextReader::NextStop() const {
 IoError TextReader::PassLine(std::size_t maxLength, std::string* line) {
   for (;;) {
     bool available = false;
-    if (IoError error = Peek(available); error != io_error::kNone || !available) {
+    if (IoError error = Peek(available); error != IoError::kNone || !available) {
       return error;
     }
     const std::size_t stop = NextStop();
@@ -107,7 +107,7 @@ IoError TextReader::PassLine(std::size_t maxLength, std::string* line) {
       continue;
     }
     if (buffer_[stop] == kCtrlZ) {
-      return io_error::kNone;  // stays in front of the Ctrl-Z for good
+      return IoError::kNone;  // stays in front of the Ctrl-Z for good
     }
     return PassLineEnd();
   }
@@ -116,7 +116,7 @@ IoError TextReader::PassLine(std::size_t maxLength, std::string* line) {
 IoError TextReader::PassLineEnd() {
   ++position_;  // the CR
   bool available = false;
-  if (IoError error = Peek(available); error != io_error::kNone) {
+  if (IoError error = Peek(available); error != IoError::kNone) {
     return error;
   }
   if (available && buffer_[position_] == kLineFeed) {
@@ -128,7 +128,7 @@ IoError TextReader::PassLineEnd() {
       furthest_ = Mark{line_, position_};
     }
   }
-  return io_error::kNone;
+  return IoError::kNone;
 }
 
 IoError TextReader::ReadLine(std::size_t maxLength, std::string& line) {
@@ -145,7 +145,7 @@ IoError TextReader::SkipLines(std::size_t count) {
   }
   while (left > 0) {
     bool atEnd = false;
-    if (IoError error = AtEnd(atEnd); error != io_error::kNone || atEnd) {
+    if (IoError error = AtEnd(atEnd); error != IoError::kNone || atEnd) {
       return error;  // every further line is empty
     }
     SkipBufferedLines(left);
@@ -153,12 +153,12 @@ IoError TextReader::SkipLines(std::size_t count) {
       break;
     }
     // One line at the buffer's edge or before a Ctrl-Z, the careful way.
-    if (IoError error = PassLine(0, nullptr); error != io_error::kNone) {
+    if (IoError error = PassLine(0, nullptr); error != IoError::kNone) {
       return error;
     }
     --left;
   }
-  return io_error::kNone;
+  return IoError::kNone;
 }
 
 void TextReader::SkipBufferedLines(std::size_t& left) {
@@ -211,7 +211,7 @@ IoError TextReader::Rewind() {
   position_ = 0;
   line_ = 0;
   if (bufferHoldsStart_) {
-    return io_error::kNone;
+    return IoError::kNone;
   }
   length_ = 0;
   bufferHoldsStart_ = true;

@@ -20,11 +20,11 @@ class MemorySource : public ByteSource {
     got = std::min(into.size(), bytes_.size() - offset_);
     std::memcpy(into.data(), bytes_.data() + offset_, got);
     offset_ += got;
-    return io_error::kNone;
+    return IoError::kNone;
   }
   IoError SeekToStart() override {
     offset_ = 0;
-    return io_error::kNone;
+    return IoError::kNone;
   }
 
   int reads = 0;
@@ -37,18 +37,18 @@ class MemorySource : public ByteSource {
 // Line n the slow way: n + 1 reads from the top.
 std::string ReadNth(TextReader& reader, std::size_t n, std::size_t maxLength) {
   std::string line;
-  EXPECT_EQ(reader.Rewind(), io_error::kNone);
+  EXPECT_EQ(reader.Rewind(), IoError::kNone);
   for (std::size_t i = 0; i <= n; ++i) {
-    EXPECT_EQ(reader.ReadLine(maxLength, line), io_error::kNone);
+    EXPECT_EQ(reader.ReadLine(maxLength, line), IoError::kNone);
   }
   return line;
 }
 
 std::string SkipToNth(TextReader& reader, std::size_t n, std::size_t maxLength) {
   std::string line;
-  EXPECT_EQ(reader.Rewind(), io_error::kNone);
-  EXPECT_EQ(reader.SkipLines(n), io_error::kNone);
-  EXPECT_EQ(reader.ReadLine(maxLength, line), io_error::kNone);
+  EXPECT_EQ(reader.Rewind(), IoError::kNone);
+  EXPECT_EQ(reader.SkipLines(n), IoError::kNone);
+  EXPECT_EQ(reader.ReadLine(maxLength, line), IoError::kNone);
   return line;
 }
 
@@ -100,8 +100,8 @@ TEST(TextReaderTest, SkippingLinesLandsWhereReadingThemWould) {
         // And the reader goes on from the right place.
         std::string slowNext;
         std::string fastNext;
-        ASSERT_EQ(slow.ReadLine(80, slowNext), io_error::kNone);
-        ASSERT_EQ(fast.ReadLine(80, fastNext), io_error::kNone);
+        ASSERT_EQ(slow.ReadLine(80, slowNext), IoError::kNone);
+        ASSERT_EQ(fast.ReadLine(80, fastNext), IoError::kNone);
         ASSERT_EQ(fastNext, slowNext);
       }
     }

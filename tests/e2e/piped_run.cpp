@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/exit_codes.h"
 #include "pty_session.h"
 
 namespace tavix {
@@ -78,7 +79,8 @@ PipedOutcome RunPipedThrough(const std::vector<std::string>& launcher,
   int status = 0;
   ::waitpid(child, &status, 0);
   PipedOutcome outcome;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.exitCode =
+      WIFEXITED(status) ? WEXITSTATUS(status) : exit_code::ForSignal(WTERMSIG(status));
   outcome.output = ReadAll(output.get());
   return outcome;
 }

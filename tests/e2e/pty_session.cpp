@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/exit_codes.h"
+
 namespace tavix {
 
 namespace {
@@ -168,7 +170,7 @@ bool PtySession::WaitForText(std::string_view utf8, std::chrono::milliseconds pa
 bool PtySession::Exited() {
   int status = 0;
   if (exitStatus_ < 0 && ::waitpid(child_, &status, WNOHANG) == child_) {
-    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : exit_code::ForSignal(WTERMSIG(status));
   }
   return exitStatus_ >= 0;
 }

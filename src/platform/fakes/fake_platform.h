@@ -2,22 +2,22 @@
 
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_keyboard.h"
+#include "platform/fakes/in_memory_file_system.h"
 #include "platform/fakes/recording_display.h"
 #include "platform/fakes/recording_tone.h"
 #include "platform/platform.h"
-#include "platform/posix_file_system.h"
 
 namespace tavix {
 
 // A whole platform for tests: scripted keys, a recorded screen and speaker, a clock that moves
-// only when the code pauses, and the real files of the current directory (a ScratchDirectory).
+// only when the code pauses, and files in memory.
 struct FakePlatform {
   FakeKeyboard keyboard;
   RecordingDisplay display;
   Console console{display, keyboard};
   FakeClock clock;
   RecordingTone tone{clock};
-  PosixFileSystem files;
+  InMemoryFileSystem files;
   Platform platform{console, tone, clock, files};
 };
 

@@ -27,37 +27,37 @@ class FaultyTextFile : public TextFile {
       : files_(files), name_(std::move(name)), session_(session), real_(std::move(real)) {}
 
   IoError ReadLine(std::size_t maxLength, std::string& line) override {
-    if (const IoError error = Begin(FileOperation::kReadLine); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kReadLine); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->ReadLine(maxLength, line));
   }
   IoError SkipLines(std::size_t count) override {
-    if (const IoError error = Begin(FileOperation::kSkipLines); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kSkipLines); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->SkipLines(count));
   }
   IoError AtEnd(bool& atEnd) override {
-    if (const IoError error = Begin(FileOperation::kAtEnd); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kAtEnd); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->AtEnd(atEnd));
   }
   IoError Rewind() override {
-    if (const IoError error = Begin(FileOperation::kRewind); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kRewind); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->Rewind());
   }
   IoError Write(std::string_view bytes) override {
-    if (const IoError error = Begin(FileOperation::kWrite, bytes); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kWrite, bytes); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->Write(bytes));
   }
   IoError Close() override {
-    if (const IoError error = Begin(FileOperation::kClose); error != io_error::kNone) {
+    if (const IoError error = Begin(FileOperation::kClose); error != IoError::kNone) {
       return error;
     }
     return files_.Finish(real_->Close());
@@ -81,7 +81,7 @@ void FaultyFileSystem::FailOperation(std::size_t n, IoError error) {
 
 IoError FaultyFileSystem::Begin(FileOperation operation, const std::string& file,
                                 std::size_t session, std::string_view bytes) {
-  FileOperationRecord record{operation, file, std::string(bytes), io_error::kNone, false, session};
+  FileOperationRecord record{operation, file, std::string(bytes), IoError::kNone, false, session};
   if (operations_.size() + 1 == failingOperation_) {
     record.result = failure_;
     record.injected = true;
@@ -98,14 +98,14 @@ IoError FaultyFileSystem::Finish(IoError result) {
 OpenedFile FaultyFileSystem::Open(FileOperation operation, RealOpen realOpen,
                                   const std::string& name) {
   const std::size_t session = operations_.size();
-  if (const IoError error = Begin(operation, name, session); error != io_error::kNone) {
+  if (const IoError error = Begin(operation, name, session); error != IoError::kNone) {
     return OpenedFile{error, nullptr};
   }
   OpenedFile opened = (real_.*realOpen)(name);
-  if (Finish(opened.error) != io_error::kNone) {
+  if (Finish(opened.error) != IoError::kNone) {
     return opened;
   }
-  return OpenedFile{io_error::kNone,
+  return OpenedFile{IoError::kNone,
                     std::make_unique<FaultyTextFile>(*this, name, session, std::move(opened.file))};
 }
 

@@ -30,7 +30,7 @@ struct FileOperationRecord {
   FileOperation operation{};
   std::string file;
   std::string bytes;  // what a write was given
-  IoError result = io_error::kNone;
+  IoError result = IoError::kNone;
   bool injected = false;  // the failure came from FailOperation, not from the real files
   // The index in Operations() of the open that this file's operations belong to; an open's own.
   std::size_t session = 0;
@@ -66,7 +66,7 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& real_;
   std::vector<FileOperationRecord> operations_;
   std::size_t failingOperation_ = 0;
-  IoError failure_ = io_error::kNone;
+  IoError failure_ = IoError::kNone;
 };
 
 }  // namespace tavix

@@ -1,36 +1,21 @@
 #include "platform/fakes/scratch_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
+#include <system_error>
 
 namespace tavix {
 
 namespace fs = std::filesystem;
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "tavix-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a scratch directory");
-  }
-  path_ = pattern;
-  fs::current_path(path_);
+  fs::current_path(folder_.Path());
 }
 
+// Back to where the test started, before the folder is removed.
 ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
-  // Tests make files and folders read-only; give the owner its rights back before removing.
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (!it->is_symlink(ignored)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-  }
-  fs::remove_all(path_, ignored);
 }
 
 void ScratchDirectory::WriteFile(const std::string& name, std::string_view bytes) {

@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fakes/temporary_folder.h"
+
 namespace tavix {
 
-// A fresh temporary folder made the current directory for the life of a test, since every file
-// of the program lives in the current directory. Removed afterwards, whatever its permissions.
+// A TemporaryFolder made the current directory for the life of a test, for the tests that run
+// on real files of the current directory: the POSIX file system's own and the whole program's.
+// Every other test keeps its files in memory (InMemoryFileSystem).
 class ScratchDirectory {
  public:
   ScratchDirectory();
@@ -15,8 +18,9 @@ class ScratchDirectory {
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
 
+  // By name in the current directory, or by path.
   static void WriteFile(const std::string& name, std::string_view bytes);
   // The whole file, or an empty text when it does not exist.
   static std::string ReadFile(const std::string& name);
@@ -24,7 +28,7 @@ class ScratchDirectory {
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  TemporaryFolder folder_;
 };
 
 }  // namespace tavix

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tavix {
+
+// The files of a folder held in memory, for tests: the text reading rules are the shared
+// BufferedTextFile's, the refusals those the FileSystem interface promises (a read-only file is
+// never truncated or appended to, a folder is never a file), so the code under test meets what
+// it meets on disk without a real folder or a change of the current directory. A name with a
+// '/' lies in a folder made with MakeFolder.
+class InMemoryFileSystem : public FileSystem {
+ public:
+  // What a file's permissions allow, as the POSIX bits 0600, 0444 and 0200 do.
+  enum class Access { kReadWrite, kReadOnly, kWriteOnly };
+
+  struct Node {
+    std::string bytes;
+    Access access = Access::kReadWrite;
+    bool folder = false;
+    bool diskFull = false;  // every write fails as on a full disk, and nothing is read
+  };
+
+  // Makes or replaces the file, readable and writable.
+  void WriteFile(const std::string& name, std::string_view bytes);
+  // The whole file, or an empty text when there is none.
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void Remove(const std::string& name);
+  void SetAccess(const std::string& name, Access access);
+  void MakeFolder(const std::string& name);
+  // An empty file standing for a full disk, as /dev/full does.
+  void MakeDiskFull(const std::string& name);
+  // The names of every file and folder, in order.
+  std::vector<std::string> Names() const;
+
+  OpenedFile OpenForReading(const std::string& name) override;
+  OpenedFile Create(const std::string& name) override;
+  OpenedFile CreateNew(const std::string& name) override;
+  OpenedFile OpenForAppending(const std::string& name) override;
+
+ private:
+  struct Found {
+    IoError error = IoError::kNone;
+    std::shared_ptr<Node> node;  // set exactly when error is kNone
+  };
+
+  // The existing file `name`, unless its permissions are `refused` or it is a folder.
+  Found Existing(const std::string& name, Access refused) const;
+  // Why `name` cannot even be looked for: its folder is missing or is a file.
+  IoError PathFailure(const std::string& name) const;
+  std::shared_ptr<Node> Find(const std::string& name) const;
+  std::shared_ptr<Node> MakeFile(const std::string& name);
+
+  std::map<std::string, std::shared_ptr<Node>> nodes_;
+};
+
+}  // namespace tavix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/flushing_tone.h"
+#include "platform/platform.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/posix/system_tone.h"
+#include "platform/posix/terminal_charset.h"
+#include "platform/terminal_capabilities.h"
+#include "platform/timed_flusher.h"
+
+namespace tavix {
+
+// The machine as a POSIX process sees it: standard input and output (a terminal, or a pipe and
+// a plain transcript), the terminal bell, the system clock and the current directory. Making
+// it starts the console; Finish hands the terminal back.
+class PosixPlatform {
+ public:
+  PosixPlatform();
+  ~PosixPlatform();
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  Platform& Get() { return platform_; }
+
+  // Restores the terminal, then writes the failure report (if any) on a line of its own.
+  void Finish(std::string_view report);
+
+ private:
+  // Shows the screen again after a window change or a continue, while a key is awaited.
+  void Redraw();
+
+  PosixTerminal terminal_;
+  TerminalCapabilities capabilities_;
+  // The locale's charset, for the glyphs shown and the bytes typed.
+  TerminalCharset charset_;
+  // Sends the terminal display's output on time; none for a transcript.
+  std::unique_ptr<TimedFlusher> flusher_;
+  std::unique_ptr<Display> display_;
+  PosixKeyboard keyboard_;
+  Console console_;
+  SystemTone speaker_;
+  FlushingTone tone_;
+  PosixClock clock_;
+  PosixFileSystem files_;
+  Platform platform_;
+  bool finished_ = false;
+};
+
+}  // namespace tavix

@@ -1,0 +1,283 @@
+#include "platform/posix/posix_terminal.h"
+
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/escape_sequences.h"
+#include "platform/posix/ending_signals.h"
+
+namespace tavix {
+
+namespace {
+
+// Everything the signal handlers touch. The terminal is the one thing a process has once, and
+// a handler has no other way to reach it.
+struct TerminalState {
+  volatile sig_atomic_t inUse = 0;
+  volatile sig_atomic_t inputFd = -1;  // the input terminal whose modes are saved, or -1
+  volatile sig_atomic_t outputFd = -1;
+  volatile sig_atomic_t raw = 0;  // raw modes are in force: the way out must undo them
+  // The terminal knows no escape sequences (TERM=dumb): the way out sends none.
+  volatile sig_atomic_t plainText = 0;
+  volatile sig_atomic_t interrupted = 0;
+  volatile sig_atomic_t resized = 0;
+  // The same events for the key wait, which shows the screen again without waiting for a key.
+  volatile sig_atomic_t redrawWanted = 0;
+  termios savedInput{};
+  termios savedOutput{};
+  termios rawInput{};
+  termios rawOutput{};
+  // What else must stop when a signal ends the process (the speaker); async-signal-safe.
+  void (*silence)() = nullptr;
+};
+
+TerminalState terminalState;
+
+void ClearFlag(tcflag_t& flags, tcflag_t flag) {
+  flags &= ~flag;
+}
+
+termios RawInputModes(termios modes) {
+  ClearFlag(modes.c_lflag, ICANON);  // each key as it is typed, not a line at a time
+  ClearFlag(modes.c_lflag, ECHO);    // the console shows what it accepts, itself
+  ClearFlag(modes.c_lflag, ISIG);    // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as 3, 28 and 26
+  ClearFlag(modes.c_lflag, IEXTEN);  // Ctrl-V and Ctrl-O are keys too
+  ClearFlag(modes.c_iflag, IXON);    // Ctrl-S and Ctrl-Q are keys, not flow control
+  ClearFlag(modes.c_iflag, ICRNL);   // Enter stays 13, as the line editor expects
+  ClearFlag(modes.c_iflag, ISTRIP);  // typed text keeps its 8th bit: é is not C)
+  ClearFlag(modes.c_iflag, INPCK);   // a parity error is not ours to drop or mark
+  ClearFlag(modes.c_iflag, PARMRK);  // a 255 typed stays one byte, and no 255 0 marks appear
+  ClearFlag(modes.c_cflag, CSIZE);   // characters of 8 bits, however the terminal was set
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
+  modes.c_cc[VTIME] = 0;  // and waits for it without a timer: the keyboard times ESC
+  return modes;
+}
+
+termios RawOutputModes(termios modes) {
+  ClearFlag(modes.c_oflag, OPOST);  // a line feed only moves down, as on the PC screen
+  return modes;
+}
+
+bool SameDevice(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
+// From here to the handlers, only async-signal-safe calls.
+
+void SetModes(int fd, const termios& modes) {
+  while (tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+void PutBackSavedModes() {
+  if (terminalState.raw == 0) {
+    return;
+  }
+  if (terminalState.outputFd >= 0) {
+    SetModes(terminalState.outputFd, terminalState.savedOutput);
+  }
+  if (terminalState.inputFd >= 0) {
+    SetModes(terminalState.inputFd, terminalState.savedInput);
+  }
+}
+
+void EnterRawModes() {
+  if (terminalState.inputFd >= 0) {
+    SetModes(terminalState.inputFd, terminalState.rawInput);
+  }
+  if (terminalState.outputFd >= 0) {
+    SetModes(terminalState.outputFd, terminalState.rawOutput);
+  }
+}
+
+void LeaveTerminal() {
+  PutBackSavedModes();
+  if (terminalState.outputFd >= 0 && terminalState.plainText == 0) {
+    [[maybe_unused]] const ssize_t written =
+        write(terminalState.outputFd, kShellModes.data(), kShellModes.size());
+  }
+}
+
+// A job continued in the background must leave the terminal to the shell until it is brought
+// back; a terminal that is not our controlling terminal has no foreground to ask about.
+bool InForeground() {
+  const int fd = terminalState.inputFd >= 0 ? terminalState.inputFd : terminalState.outputFd;
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+// Returns the disposition it replaces.
+struct sigaction SetDisposition(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  // Handlers run one at a time, so none sees the terminal half restored.
+  sigfillset(&action.sa_mask);
+  // No SA_RESTART: a read blocked for a key wakes up with EINTR and sees the flags.
+  action.sa_flags = 0;
+  struct sigaction previous {};
+  sigaction(signalNumber, &action, &previous);
+  return previous;
+}
+
+void EndBySignal(int signalNumber) {
+  if (terminalState.silence != nullptr) {
+    terminalState.silence();
+  }
+  LeaveTerminal();
+  SetDisposition(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void StopBySignal(int signalNumber) {
+  const int savedErrno = errno;
+  LeaveTerminal();
+  SetDisposition(signalNumber, SIG_DFL);
+  raise(signalNumber);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+  // Continued: the SIGCONT handler, blocked until now, takes the terminal back.
+  SetDisposition(signalNumber, StopBySignal);
+  errno = savedErrno;
+}
+
+void ContinueAfterStop(int) {
+  const int savedErrno = errno;
+  if (terminalState.raw != 0 && InForeground()) {
+    EnterRawModes();
+  }
+  terminalState.resized = 1;
+  terminalState.redrawWanted = 1;
+  errno = savedErrno;
+}
+
+void NoteResize(int) {
+  terminalState.resized = 1;
+  terminalState.redrawWanted = 1;
+}
+
+void NoteInterrupt(int) {
+  terminalState.interrupted = 1;
+}
+
+// Signals that would end the process but mean something else here: a break, a reader that went
+// away, a file grown past the size limit (the write then fails and the run reports it).
+constexpr int kHandledOtherwise[] = {SIGINT, SIGPIPE, SIGXFSZ};
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(int inputFd, int outputFd)
+    : outputFd_(outputFd),
+      inputIsTerminal_(isatty(inputFd) == 1),
+      outputIsTerminal_(isatty(outputFd) == 1) {
+  if (terminalState.inUse != 0) {
+    throw std::logic_error("a process has one PosixTerminal at a time");
+  }
+  terminalState.inUse = 1;
+  terminalState.interrupted = 0;
+  terminalState.resized = 0;
+  terminalState.redrawWanted = 0;
+  terminalState.plainText = 0;
+  if (inputIsTerminal_ && tcgetattr(inputFd, &terminalState.savedInput) == 0) {
+    terminalState.rawInput = RawInputModes(terminalState.savedInput);
+    terminalState.inputFd = inputFd;
+  }
+  if (outputIsTerminal_ && tcgetattr(outputFd, &terminalState.savedOutput) == 0) {
+    // One terminal for both has one set of modes: the output's must keep the raw input.
+    const bool shared = terminalState.inputFd >= 0 && SameDevice(inputFd, outputFd);
+    terminalState.rawOutput =
+        RawOutputModes(shared ? terminalState.rawInput : terminalState.savedOutput);
+    terminalState.outputFd = outputFd;
+  }
+  // The modes must be complete before a handler can see `raw`.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  terminalState.raw = 1;
+  InstallHandlers();
+  EnterRawModes();
+}
+
+void PosixTerminal::InstallHandlers() {
+  const auto install = [this](int signalNumber, void (*handler)(int)) {
+    previousActions_.emplace_back(signalNumber, SetDisposition(signalNumber, handler));
+  };
+  for (const int signalNumber : EndingSignals(kHandledOtherwise)) {
+    install(signalNumber, EndBySignal);
+  }
+  install(SIGTSTP, StopBySignal);
+  install(SIGCONT, ContinueAfterStop);
+  install(SIGWINCH, NoteResize);
+  install(SIGINT, NoteInterrupt);
+  // A reader that went away is a failed write, not the end of the process.
+  install(SIGPIPE, SIG_IGN);
+  // A write past the file size limit fails with EFBIG, a disk write error at its guarded place.
+  install(SIGXFSZ, SIG_IGN);
+}
+
+TerminalSize PosixTerminal::Size() const {
+  winsize size{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{.columns = size.ws_col, .rows = size.ws_row};
+}
+
+std::optional<TerminalSize> PosixTerminal::TakeResize() {
+  if (terminalState.resized == 0) {
+    return std::nullopt;
+  }
+  terminalState.resized = 0;
+  return Size();
+}
+
+bool PosixTerminal::TakeRedrawRequest() {
+  if (terminalState.redrawWanted == 0) {
+    return false;
+  }
+  terminalState.redrawWanted = 0;
+  return true;
+}
+
+bool PosixTerminal::TakeInterrupt() {
+  if (terminalState.interrupted == 0) {
+    return false;
+  }
+  terminalState.interrupted = 0;
+  return true;
+}
+
+void PosixTerminal::LeaveWithoutEscapes() {
+  terminalState.plainText = 1;
+}
+
+void PosixTerminal::SilenceOnSignal(void (*silence)()) {
+  terminalState.silence = silence;
+}
+
+void PosixTerminal::Restore() {
+  if (restored_) {
+    return;
+  }
+  restored_ = true;
+  // The normal way out leaves the terminal as the signal handlers do.
+  LeaveTerminal();
+  terminalState.raw = 0;
+  for (const auto& [signalNumber, previous] : previousActions_) {
+    sigaction(signalNumber, &previous, nullptr);
+  }
+  previousActions_.clear();
+  terminalState.inputFd = -1;
+  terminalState.outputFd = -1;
+  terminalState.inUse = 0;
+}
+
+}  // namespace tavix
