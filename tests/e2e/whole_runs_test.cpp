@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ TEST(WholeRuns, AFirstRunThroughTheWizardThenASecondRunInTheOtherTheme) {
 struct Size {
   int columns;
   int rows;
+
+  // Readable where ctest shows the case.
+  friend void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.columns << "x" << size.rows;
+  }
 };
 
 class OtherSizes : public testing::TestWithParam<std::tuple<Size, std::string>> {};
