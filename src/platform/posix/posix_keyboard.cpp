@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "platform/posix/terminal_charset.h"
-#include "platform/posix/terminfo_keys.h"
 
 namespace tavix {
 
@@ -49,12 +48,13 @@ PosixKeyboard::PosixKeyboard(int inputFd, PosixTerminal& terminal, TerminalChang
       terminalChanged_(std::move(terminalChanged)),
       keys_(isatty(inputFd) == 1, std::move(decoder)) {}
 
-KeyDecoder PosixKeyboard::DecoderFor(const TerminalCharset& charset, int inputFd, int outputFd) {
+KeyDecoder PosixKeyboard::DecoderFor(const TerminalCharset& charset, int inputFd,
+                                     std::vector<TerminalKeyString> keyStrings) {
   const TypedCharset typed = TypedCharsetFor(charset);
   if (isatty(inputFd) != 1) {
     return KeyDecoder(typed);
   }
-  return KeyDecoder(typed, TerminfoKeyStrings(outputFd));
+  return KeyDecoder(typed, std::move(keyStrings));
 }
 
 std::optional<Key> PosixKeyboard::NextKey() {

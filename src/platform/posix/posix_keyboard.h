@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/terminal_key_strings.h"
 
 namespace tavix {
 
@@ -29,7 +30,8 @@ class PosixKeyboard : public Keyboard {
 
   // The decoder for this program's input: the terminal's charset, and on a terminal the key
   // strings of its terminfo entry.
-  static KeyDecoder DecoderFor(const TerminalCharset& charset, int inputFd, int outputFd);
+  static KeyDecoder DecoderFor(const TerminalCharset& charset, int inputFd,
+                               std::vector<TerminalKeyString> keyStrings);
 
   std::optional<Key> NextKey() override;
   bool TakeBreak() override;

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/posix/posix_glyph_table.h"
-#include "platform/posix/posix_terminal_capabilities.h"
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
 
@@ -82,14 +82,16 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
 
 PosixPlatform::PosixPlatform()
     : terminal_(STDIN_FILENO, STDOUT_FILENO),
-      capabilities_(terminal_.OutputIsTerminal() ? TerminalCapabilitiesFor(std::getenv("TERM"))
-                                                 : TerminalCapabilities{}),
+      terminfo_(ReadTerminfoEntry(terminal_.InputIsTerminal() || terminal_.OutputIsTerminal()
+                                      ? std::getenv("TERM")
+                                      : nullptr)),
+      capabilities_(terminal_.OutputIsTerminal() ? terminfo_.capabilities : TerminalCapabilities{}),
       charset_(LocaleCharset()),
       flusher_(StartFlusher(terminal_, capabilities_)),
       display_(MakeDisplay(terminal_, capabilities_, charset_, flusher_.get())),
       keyboard_(
           STDIN_FILENO, terminal_, [this] { Redraw(); },
-          PosixKeyboard::DecoderFor(charset_, STDIN_FILENO, STDOUT_FILENO)),
+          PosixKeyboard::DecoderFor(charset_, STDIN_FILENO, std::move(terminfo_.keyStrings))),
       console_(*display_, keyboard_),
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),

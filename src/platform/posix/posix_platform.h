@@ -12,6 +12,7 @@
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/system_tone.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/terminfo_entry.h"
 #include "platform/terminal_capabilities.h"
 #include "platform/timed_flusher.h"
 
@@ -37,6 +38,8 @@ class PosixPlatform {
   void Redraw();
 
   PosixTerminal terminal_;
+  // Its key strings go to the keyboard's decoder.
+  TerminfoEntry terminfo_;
   TerminalCapabilities capabilities_;
   // The locale's charset, for the glyphs shown and the bytes typed.
   TerminalCharset charset_;

@@ -1,7 +1,6 @@
-#include "platform/posix/terminfo_keys.h"
+#include "platform/posix/terminfo_entry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,24 +41,47 @@ std::optional<SequenceMeaning> MeaningOf(const std::vector<TerminalKeyString>& s
 
 TEST_F(TermVariable, TheEntryOfTermGivesItsKeyStrings) {
   setenv("TERM", "linux", 1);
-  const std::vector<TerminalKeyString> console = TerminfoKeyStrings(STDOUT_FILENO);
+  const std::vector<TerminalKeyString> console = ReadTerminfoEntry(std::getenv("TERM")).keyStrings;
   // The Linux console's Shift-Tab is ESC TAB, which elsewhere is Alt-Tab.
   EXPECT_EQ(MeaningOf(console, "\x1b\t"), Named(NamedKey::kTab, kShiftBit));
   EXPECT_EQ(MeaningOf(console, "\x1b[[A"), Named(NamedKey::kF1));
 
   setenv("TERM", "putty-sco", 1);
-  EXPECT_EQ(MeaningOf(TerminfoKeyStrings(STDOUT_FILENO), "\x1b[a"),
+  EXPECT_EQ(MeaningOf(ReadTerminfoEntry(std::getenv("TERM")).keyStrings, "\x1b[a"),
             Named(NamedKey::kF3, kShiftBit));
 }
 
 TEST_F(TermVariable, AnUnknownOrMissingTermGivesNone) {
   setenv("TERM", "no-such-terminal-here", 1);
-  EXPECT_TRUE(TerminfoKeyStrings(STDOUT_FILENO).empty());
+  EXPECT_TRUE(ReadTerminfoEntry(std::getenv("TERM")).keyStrings.empty());
   unsetenv("TERM");
-  EXPECT_TRUE(TerminfoKeyStrings(STDOUT_FILENO).empty());
+  EXPECT_TRUE(ReadTerminfoEntry(std::getenv("TERM")).keyStrings.empty());
 }
 
+TEST(TerminfoEntryCapabilities, ReadsTheTerminalDatabase) {
+  struct Case {
+    const char* term;
+    TerminalCapabilities expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color",
+       {.addressesCursor = true, .repeatsCharacters = true, .brightColours = true}},
+      {"xterm", {.addressesCursor = true, .repeatsCharacters = true, .brightColours = false}},
+      {"screen", {.addressesCursor = true, .repeatsCharacters = false, .brightColours = false}},
+      {"linux", {.addressesCursor = true, .repeatsCharacters = false, .brightColours = false}},
+      {"dumb", {.addressesCursor = false, .repeatsCharacters = false, .brightColours = false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadTerminfoEntry(c.term).capabilities, c.expected) << c.term;
+  }
+}
 #endif
+
+TEST(TerminfoEntryCapabilities, AnUnknownOrMissingTerminalIsAnsi) {
+  EXPECT_EQ(ReadTerminfoEntry("no-such-terminal-anywhere").capabilities, TerminalCapabilities{});
+  EXPECT_EQ(ReadTerminfoEntry("").capabilities, TerminalCapabilities{});
+  EXPECT_EQ(ReadTerminfoEntry(nullptr).capabilities, TerminalCapabilities{});
+}
 
 }  // namespace
 }  // namespace tavix

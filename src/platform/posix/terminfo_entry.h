@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/terminal_capabilities.h"
+#include "platform/terminal_key_strings.h"
+
+namespace tavix {
+
+// What the system's terminal database (ncurses' libtinfo) says of a terminal: what it can do
+// and the key strings it sends. Read once at start.
+struct TerminfoEntry {
+  TerminalCapabilities capabilities;
+  std::vector<TerminalKeyString> keyStrings;
+};
+
+// The entry for `term` (the TERM variable). An unknown or missing TERM, or a build without the
+// database, gives the ANSI defaults and no key strings of its own.
+TerminfoEntry ReadTerminfoEntry(const char* term);
+
+}  // namespace tavix
