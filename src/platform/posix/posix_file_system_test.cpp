@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +15,7 @@
 
 #include "platform/fakes/scratch_directory.h"
 #include "platform/posix/testing/failing_system_calls.h"
+#include "platform/posix/testing/lease_holder.h"
 #include "platform/testing/file_steps.h"
 
 namespace tavix {
@@ -254,47 +253,6 @@ TEST_F(PosixFilesUnderFaults, AnInputOutputErrorIsAReadOrAWriteFaultByItsDirecti
     EXPECT_EQ(ErrorNumber(c.run(files)), c.expected);
   }
 }
-
-// A child that holds a lease on the file and lets go a second after it is asked to (SIGIO), as
-// Samba does with an oplock.
-class LeaseHolder {
- public:
-  LeaseHolder(const std::string& name, int lease) {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    sigset_t io;
-    sigemptyset(&io);
-    sigaddset(&io, SIGIO);
-    sigprocmask(SIG_BLOCK, &io, &previousMask_);
-    child_ = ::fork();
-    if (child_ == 0) {
-      const int fd = ::open(name.c_str(), lease == F_RDLCK ? O_RDONLY : O_RDWR);
-      const char held = fd >= 0 && ::fcntl(fd, F_SETLEASE, lease) == 0 ? 'y' : 'n';
-      [[maybe_unused]] const ssize_t sent = ::write(ready[1], &held, 1);
-      int signalNumber = 0;
-      sigwait(&io, &signalNumber);
-      ::sleep(1);
-      ::fcntl(fd, F_SETLEASE, F_UNLCK);
-      ::_exit(0);
-    }
-    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    char held = 'n';
-    held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
-    ::close(ready[0]);
-    ::close(ready[1]);
-  }
-  ~LeaseHolder() {
-    ::kill(child_, SIGKILL);
-    int status = 0;
-    ::waitpid(child_, &status, 0);
-  }
-  bool Held() const { return held_; }
-
- private:
-  pid_t child_ = -1;
-  bool held_ = false;
-  sigset_t previousMask_{};
-};
 
 // An open that breaks another process's lease waits until it is let go, instead of failing.
 TEST_F(PosixFiles, AnOpenWaitsForALeaseToBeLetGo) {
