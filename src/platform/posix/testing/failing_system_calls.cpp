@@ -47,6 +47,18 @@ Function* Next(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
+// Where off_t is 64 bits wide by request (32-bit builds), the headers turn these calls into their
+// 64-bit versions, and the calls passed on must be those too.
+#ifdef __USE_FILE_OFFSET64
+constexpr const char* kReadAt = "pread64";
+constexpr const char* kSeek = "lseek64";
+constexpr const char* kTruncate = "ftruncate64";
+#else
+constexpr const char* kReadAt = "pread";
+constexpr const char* kSeek = "lseek";
+constexpr const char* kTruncate = "ftruncate";
+#endif
+
 // Linux's values on every architecture the project builds for.
 constexpr int kCreate = 0100;
 constexpr int kTemporaryFile = 020000000;
@@ -120,14 +132,17 @@ ssize_t read(int fd, void* into, size_t size) {
 }
 
 ssize_t pread(int fd, void* into, size_t size, off_t offset) {
-  static auto* const next = Next<ssize_t(int, void*, size_t, off_t)>("pread");
+  static auto* const next = Next<ssize_t(int, void*, size_t, off_t)>(tavix::kReadAt);
   return Fails(Call::kReadAt) ? -1 : next(fd, into, size, offset);
 }
 
+// Where off_t is 64 bits wide, the definitions above are these already.
+#ifndef __USE_FILE_OFFSET64
 ssize_t pread64(int fd, void* into, size_t size, off64_t offset) {
   static auto* const next = Next<ssize_t(int, void*, size_t, off64_t)>("pread64");
   return Fails(Call::kReadAt) ? -1 : next(fd, into, size, offset);
 }
+#endif
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   static auto* const next = Next<ssize_t(int, const void*, size_t)>("write");
@@ -147,24 +162,28 @@ int statx(int directory, const char* path, int flags, unsigned mask, void* statu
 }
 
 off_t lseek(int fd, off_t offset, int whence) {
-  static auto* const next = Next<off_t(int, off_t, int)>("lseek");
+  static auto* const next = Next<off_t(int, off_t, int)>(tavix::kSeek);
   return Fails(Call::kSeek) ? -1 : next(fd, offset, whence);
 }
 
+#ifndef __USE_FILE_OFFSET64
 off64_t lseek64(int fd, off64_t offset, int whence) {
   static auto* const next = Next<off64_t(int, off64_t, int)>("lseek64");
   return Fails(Call::kSeek) ? -1 : next(fd, offset, whence);
 }
+#endif
 
 int ftruncate(int fd, off_t size) {
-  static auto* const next = Next<int(int, off_t)>("ftruncate");
+  static auto* const next = Next<int(int, off_t)>(tavix::kTruncate);
   return Fails(Call::kTruncate) ? -1 : next(fd, size);
 }
 
+#ifndef __USE_FILE_OFFSET64
 int ftruncate64(int fd, off64_t size) {
   static auto* const next = Next<int(int, off64_t)>("ftruncate64");
   return Fails(Call::kTruncate) ? -1 : next(fd, size);
 }
+#endif
 
 int fcntl(int fd, int command, ...) {
   va_list arguments;
@@ -181,6 +200,17 @@ int fcntl64(int fd, int command, ...) {
   va_end(arguments);
   return result;
 }
+
+// A 32-bit build with a 64-bit time_t calls this one.
+#if defined(__USE_TIME_BITS64) && __TIMESIZE == 32
+int __fcntl_time64(int fd, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  const int result = tavix::ControlAs("__fcntl_time64", fd, command, arguments);
+  va_end(arguments);
+  return result;
+}
+#endif
 
 ssize_t readlink(const char* path, char* into, size_t size) {
   static auto* const next = Next<ssize_t(const char*, char*, size_t)>("readlink");
