@@ -41,11 +41,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // The file reads no further than it reached when it was opened, though it grows meanwhile (a
+  // file merged onto its own end, under another name too, is read once).
   [[nodiscard]] virtual OpenedFile OpenForReading(const std::string& name) = 0;
   // Creates the file, or truncates an existing one to zero length, and opens it for writing.
   [[nodiscard]] virtual OpenedFile Create(const std::string& name) = 0;
   // Creates the file only when it does not exist; an existing file is left untouched and the
-  // call fails with access denied.
+  // call fails with access denied. A symbolic link to no file gets the file it names.
   [[nodiscard]] virtual OpenedFile CreateNew(const std::string& name) = 0;
   // Opens an existing file for writing at its end; a missing file is file-not-found. A Ctrl-Z
   // among the last 128 bytes cuts the file at the first such Ctrl-Z before anything is written.

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kCtrlZWindow = 128;
+constexpr int kMostLinksFollowed = 40;
 
 using Node = InMemoryFileSystem::Node;
 using Access = InMemoryFileSystem::Access;
@@ -22,12 +23,15 @@ struct Opening {
 };
 
 // An open file over a node: it reads from its own position and writes at the end, as a file
-// opened for appending, or one just created, does. A closed file, or a direction it was not
+// opened for appending, or one just created, does. Opened for reading only, it reads no further
+// than the file reached then, though it grows meanwhile. A closed file, or a direction it was not
 // opened for, fails as a bad handle does on disk.
 class InMemoryTextFile : public BufferedTextFile {
  public:
   InMemoryTextFile(std::shared_ptr<Node> node, Opening opening)
-      : node_(std::move(node)), opening_(opening) {}
+      : node_(std::move(node)),
+        opening_(opening),
+        readableEnd_(opening.writes ? std::string::npos : node_->bytes.size()) {}
 
   IoError Write(std::string_view bytes) override {
     if (!open_ || !opening_.writes) {
@@ -55,8 +59,9 @@ class InMemoryTextFile : public BufferedTextFile {
     }
     // The file may have been cut since the last read.
     const std::string& bytes = node_->bytes;
-    const std::size_t from = std::min(position_, bytes.size());
-    got = std::min(into.size(), bytes.size() - from);
+    const std::size_t end = std::min(bytes.size(), readableEnd_);
+    const std::size_t from = std::min(position_, end);
+    got = std::min(into.size(), end - from);
     std::memcpy(into.data(), bytes.data() + from, got);
     position_ = from + got;
     return IoError::kNone;
@@ -72,6 +77,7 @@ class InMemoryTextFile : public BufferedTextFile {
 
   std::shared_ptr<Node> node_;
   Opening opening_;
+  std::size_t readableEnd_;
   bool open_ = true;
   std::size_t position_ = 0;
 };
@@ -132,6 +138,16 @@ void InMemoryFileSystem::MakeDiskFull(const std::string& name) {
   MakeFile(name)->diskFull = true;
 }
 
+void InMemoryFileSystem::MakeHardLink(const std::string& name, const std::string& existing) {
+  nodes_[name] = Find(existing);
+}
+
+void InMemoryFileSystem::MakeSymbolicLink(const std::string& name, const std::string& target) {
+  auto link = std::make_shared<Node>();
+  link->linkTarget = target;
+  nodes_[name] = link;
+}
+
 std::vector<std::string> InMemoryFileSystem::Names() const {
   std::vector<std::string> names;
   for (const auto& [name, node] : nodes_) {
@@ -152,9 +168,21 @@ IoError InMemoryFileSystem::PathFailure(const std::string& name) const {
   return folder->folder ? IoError::kNone : IoError::kPathNotFound;
 }
 
+std::string InMemoryFileSystem::Resolved(const std::string& name) const {
+  std::string resolved = name;
+  for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+    const auto found = nodes_.find(resolved);
+    if (found == nodes_.end() || found->second->linkTarget.empty()) {
+      break;
+    }
+    resolved = found->second->linkTarget;
+  }
+  return resolved;
+}
+
 std::shared_ptr<Node> InMemoryFileSystem::Find(const std::string& name) const {
-  const auto found = nodes_.find(name);
-  return found == nodes_.end() ? nullptr : found->second;
+  const auto found = nodes_.find(Resolved(name));
+  return found == nodes_.end() || !found->second->linkTarget.empty() ? nullptr : found->second;
 }
 
 InMemoryFileSystem::Found InMemoryFileSystem::Existing(const std::string& name,
@@ -174,7 +202,7 @@ InMemoryFileSystem::Found InMemoryFileSystem::Existing(const std::string& name,
 
 std::shared_ptr<Node> InMemoryFileSystem::MakeFile(const std::string& name) {
   auto node = std::make_shared<Node>();
-  nodes_[name] = node;
+  nodes_[Resolved(name)] = node;
   return node;
 }
 

@@ -24,7 +24,8 @@ class InMemoryFileSystem : public FileSystem {
     std::string bytes;
     Access access = Access::kReadWrite;
     bool folder = false;
-    bool diskFull = false;  // every write fails as on a full disk, and nothing is read
+    bool diskFull = false;   // every write fails as on a full disk, and nothing is read
+    std::string linkTarget;  // set for a symbolic link: the name it stands for
   };
 
   // Makes or replaces the file, readable and writable.
@@ -37,6 +38,10 @@ class InMemoryFileSystem : public FileSystem {
   void MakeFolder(const std::string& name);
   // An empty file standing for a full disk, as /dev/full does.
   void MakeDiskFull(const std::string& name);
+  // A second name for the existing file `existing`, as a hard link is.
+  void MakeHardLink(const std::string& name, const std::string& existing);
+  // A name that stands for `target`, whether or not that exists, as a symbolic link does.
+  void MakeSymbolicLink(const std::string& name, const std::string& target);
   // The names of every file and folder, in order.
   std::vector<std::string> Names() const;
 
@@ -55,7 +60,10 @@ class InMemoryFileSystem : public FileSystem {
   Found Existing(const std::string& name, Access refused) const;
   // Why `name` cannot even be looked for: its folder is missing or is a file.
   IoError PathFailure(const std::string& name) const;
+  // The name at the end of the symbolic links `name` starts, or `name` itself.
+  std::string Resolved(const std::string& name) const;
   std::shared_ptr<Node> Find(const std::string& name) const;
+  // Makes or replaces the file a name stands for; a dangling link gets the file it names.
   std::shared_ptr<Node> MakeFile(const std::string& name);
 
   std::map<std::string, std::shared_ptr<Node>> nodes_;

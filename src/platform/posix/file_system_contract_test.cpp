@@ -31,6 +31,12 @@ struct PosixFolder {
     ::chmod(name.c_str(), modes[static_cast<int>(access)]);
   }
   void MakeFolder(const std::string& name) { std::filesystem::create_directory(name); }
+  void MakeHardLink(const std::string& name, const std::string& existing) {
+    std::filesystem::create_hard_link(existing, name);
+  }
+  void MakeSymbolicLink(const std::string& name, const std::string& target) {
+    std::filesystem::create_symlink(target, name);
+  }
 };
 
 // The fake the other libraries' tests use.
@@ -42,6 +48,12 @@ struct InMemoryFolder {
   bool Exists(const std::string& name) { return files.Exists(name); }
   void SetAccess(const std::string& name, Access access) { files.SetAccess(name, access); }
   void MakeFolder(const std::string& name) { files.MakeFolder(name); }
+  void MakeHardLink(const std::string& name, const std::string& existing) {
+    files.MakeHardLink(name, existing);
+  }
+  void MakeSymbolicLink(const std::string& name, const std::string& target) {
+    files.MakeSymbolicLink(name, target);
+  }
 };
 
 // What every FileSystem promises, checked on the real one and on the fake alike.
@@ -164,6 +176,62 @@ TYPED_TEST(FileSystemContract, CreateTruncatesAndCreateNewOnlyMakesNewFiles) {
   this->folder.Put("z.txt", "kept");
   EXPECT_EQ(this->files().CreateNew("z.txt").error, IoError::kAccessDenied);
   EXPECT_EQ(this->folder.Contents("z.txt"), "kept");
+}
+
+// A dangling link is a missing file that has a place to go: both creates make the file it names.
+// A link to a file that exists is that file, which the create of a new file leaves alone.
+TYPED_TEST(FileSystemContract, ADanglingLinkCreatesTheFileItNames) {
+  this->folder.MakeSymbolicLink("new.txt", "made.txt");
+  OpenedFile fresh = this->files().CreateNew("new.txt");
+  ASSERT_EQ(fresh.error, IoError::kNone);
+  EXPECT_EQ(fresh.file->Write("fresh"), IoError::kNone);
+  EXPECT_EQ(fresh.file->Close(), IoError::kNone);
+  EXPECT_EQ(this->folder.Contents("made.txt"), "fresh");
+  EXPECT_EQ(ReadLines(this->files(), "new.txt", 1), (std::vector<std::string>{"fresh"}));
+
+  this->folder.MakeSymbolicLink("truncated.txt", "made too.txt");
+  EXPECT_EQ(AppendText(this->files(), "truncated.txt", "x"), IoError::kFileNotFound);
+  OpenedFile created = this->files().Create("truncated.txt");
+  ASSERT_EQ(created.error, IoError::kNone);
+  EXPECT_EQ(created.file->Close(), IoError::kNone);
+  EXPECT_TRUE(this->folder.Exists("made too.txt"));
+
+  this->folder.MakeSymbolicLink("again.txt", "made.txt");
+  EXPECT_EQ(this->files().CreateNew("again.txt").error, IoError::kAccessDenied);
+  EXPECT_EQ(this->folder.Contents("made.txt"), "fresh");
+}
+
+// A file read while it is appended to, under its own name or another (a link), yields what it
+// held when it was opened, once: copying a file onto its own end ends.
+TYPED_TEST(FileSystemContract, AReadingEndsWhereTheFileEndedWhenItWasOpened) {
+  enum class Alias { kSameName, kHardLink, kSymbolicLink };
+  for (const Alias alias : {Alias::kSameName, Alias::kHardLink, Alias::kSymbolicLink}) {
+    const std::string master = "master" + std::to_string(static_cast<int>(alias));
+    const std::string extras = alias == Alias::kSameName ? master : master + ".add";
+    this->folder.Put(master, "A\r\nB\r\n");
+    if (alias == Alias::kHardLink) {
+      this->folder.MakeHardLink(extras, master);
+    } else if (alias == Alias::kSymbolicLink) {
+      this->folder.MakeSymbolicLink(extras, master);
+    }
+    OpenedFile from = this->files().OpenForReading(extras);
+    OpenedFile to = this->files().OpenForAppending(master);
+    ASSERT_EQ(from.error, IoError::kNone);
+    ASSERT_EQ(to.error, IoError::kNone);
+    std::vector<std::string> copied;
+    bool atEnd = false;
+    // Bounded, so a reading that never ends fails here instead of filling the disk.
+    while (copied.size() < 10 && from.file->AtEnd(atEnd) == IoError::kNone && !atEnd) {
+      std::string line;
+      ASSERT_EQ(from.file->ReadLine(80, line), IoError::kNone);
+      ASSERT_EQ(to.file->Write(line + "\r\n"), IoError::kNone);
+      copied.push_back(line);
+    }
+    EXPECT_EQ(from.file->Close(), IoError::kNone);
+    EXPECT_EQ(to.file->Close(), IoError::kNone);
+    EXPECT_EQ(copied, (std::vector<std::string>{"A", "B"})) << static_cast<int>(alias);
+    EXPECT_EQ(this->folder.Contents(master), "A\r\nB\r\nA\r\nB\r\n");
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/file_system.h"
+#include "platform/posix/file_calls.h"
+#include "platform/posix/posix_errors.h"
 
 namespace tavix {
 
@@ -27,14 +31,17 @@ class PosixFileSystem : public FileSystem {
   struct Admission {
     mode_t neededBits = 0;  // of which the file's mode must hold one, if it is a regular file
     bool appending = false;
+    // Which way the file is used: a device fault is a read or a write fault by it.
+    Transfer direction = Transfer::kWrite;
   };
 
-  // The descriptor, or -1 with errno set by a failure other than an interruption.
-  int Open(const std::string& name, int flags);
+  IoError OpenFailure(const std::string& name, Transfer direction) const;
+  IoError BlockAgain(int fd, mode_t mode, Transfer direction) const;
+  IoError CutAtCtrlZ(int fd, const struct statx& status) const;
   OpenedFile Admit(const std::string& name, int fd, const Admission& admission);
-  OpenedFile Opened(int fd) const;
+  OpenedFile Opened(int fd, Transfer direction, std::optional<std::uint64_t> readableEnd) const;
 
-  Interruption onInterrupted_;
+  FileCalls calls_;
 };
 
 }  // namespace tavix

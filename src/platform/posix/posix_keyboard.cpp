@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/uninterrupted.h"
 
 namespace tavix {
 
@@ -78,7 +79,7 @@ bool PosixKeyboard::TakeBreak() {
 
 void PosixKeyboard::DiscardWaitingKeys() {
   if (keys_.DiscardTypedAhead()) {
-    tcflush(inputFd_, TCIFLUSH);
+    Uninterrupted([this] { return tcflush(inputFd_, TCIFLUSH); });
   }
 }
 
@@ -102,9 +103,9 @@ void PosixKeyboard::Poll(std::optional<Duration> timeout) {
 
 void PosixKeyboard::ReadWaitingInput() {
   pollfd input{.fd = inputFd_, .events = POLLIN, .revents = 0};
-  const int ready = poll(&input, 1, 0);
+  const int ready = Uninterrupted([&input] { return poll(&input, 1, 0); });
   // A failed look is left to the read, which tells an error from the end.
-  if (ready > 0 || (ready < 0 && errno != EINTR)) {
+  if (ready != 0) {
     ReadChunk();
   }
   QuietIfDue();
@@ -144,7 +145,7 @@ PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> tim
 
 void PosixKeyboard::ReadChunk() {
   std::array<char, kChunkSize> buffer;
-  const ssize_t count = read(inputFd_, buffer.data(), buffer.size());
+  const ssize_t count = Uninterrupted([&] { return read(inputFd_, buffer.data(), buffer.size()); });
   if (count > 0) {
     Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {

@@ -4,12 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/posix/posix_glyph_table.h"
+#include "platform/posix/terminal_write.h"
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
 
@@ -18,21 +18,8 @@ namespace tavix {
 namespace {
 
 // Console output cannot fail the run: a terminal that has gone away takes nothing more.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 void WriteToStandardOutput(std::string_view bytes) {
-  WriteAll(STDOUT_FILENO, bytes);
+  WriteAllWaiting(STDOUT_FILENO, bytes);
 }
 
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.

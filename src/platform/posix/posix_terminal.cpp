@@ -11,6 +11,8 @@
 
 #include "platform/escape_sequences.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/posix/terminal_write.h"
+#include "platform/posix/uninterrupted.h"
 
 namespace tavix {
 
@@ -68,14 +70,14 @@ termios RawOutputModes(termios modes) {
 bool SameDevice(int a, int b) {
   struct stat first {};
   struct stat second {};
-  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+  return Uninterrupted([&] { return fstat(a, &first); }) == 0 &&
+         Uninterrupted([&] { return fstat(b, &second); }) == 0 && first.st_rdev == second.st_rdev;
 }
 
 // From here to the handlers, only async-signal-safe calls.
 
 void SetModes(int fd, const termios& modes) {
-  while (tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
-  }
+  Uninterrupted([&] { return tcsetattr(fd, TCSANOW, &modes); });
 }
 
 void PutBackSavedModes() {
@@ -102,8 +104,7 @@ void EnterRawModes() {
 void LeaveTerminal() {
   PutBackSavedModes();
   if (terminalState.outputFd >= 0 && terminalState.plainText == 0) {
-    [[maybe_unused]] const ssize_t written =
-        write(terminalState.outputFd, kShellModes.data(), kShellModes.size());
+    WriteAllWaiting(terminalState.outputFd, kShellModes);
   }
 }
 
@@ -111,18 +112,22 @@ void LeaveTerminal() {
 // back; a terminal that is not our controlling terminal has no foreground to ask about.
 bool InForeground() {
   const int fd = terminalState.inputFd >= 0 ? terminalState.inputFd : terminalState.outputFd;
-  const pid_t foreground = tcgetpgrp(fd);
+  const pid_t foreground = Uninterrupted([fd] { return tcgetpgrp(fd); });
   return foreground == -1 || foreground == getpgrp();
 }
 
+// Whether a call the handler cuts into is made again by the system (SA_RESTART) or fails with
+// EINTR. The key wait wakes for every handler either way: ppoll is never restarted.
+enum class Restart { kNo, kYes };
+
 // Returns the disposition it replaces.
-struct sigaction SetDisposition(int signalNumber, void (*handler)(int)) {
+struct sigaction SetDisposition(int signalNumber, void (*handler)(int),
+                                Restart restart = Restart::kYes) {
   struct sigaction action {};
   action.sa_handler = handler;
   // Handlers run one at a time, so none sees the terminal half restored.
   sigfillset(&action.sa_mask);
-  // No SA_RESTART: a read blocked for a key wakes up with EINTR and sees the flags.
-  action.sa_flags = 0;
+  action.sa_flags = restart == Restart::kYes ? SA_RESTART : 0;
   struct sigaction previous {};
   sigaction(signalNumber, &action, &previous);
   return previous;
@@ -188,11 +193,13 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
   terminalState.resized = 0;
   terminalState.redrawWanted = 0;
   terminalState.plainText = 0;
-  if (inputIsTerminal_ && tcgetattr(inputFd, &terminalState.savedInput) == 0) {
+  if (inputIsTerminal_ &&
+      Uninterrupted([&] { return tcgetattr(inputFd, &terminalState.savedInput); }) == 0) {
     terminalState.rawInput = RawInputModes(terminalState.savedInput);
     terminalState.inputFd = inputFd;
   }
-  if (outputIsTerminal_ && tcgetattr(outputFd, &terminalState.savedOutput) == 0) {
+  if (outputIsTerminal_ &&
+      Uninterrupted([&] { return tcgetattr(outputFd, &terminalState.savedOutput); }) == 0) {
     // One terminal for both has one set of modes: the output's must keep the raw input.
     const bool shared = terminalState.inputFd >= 0 && SameDevice(inputFd, outputFd);
     terminalState.rawOutput =
@@ -207,16 +214,22 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
 }
 
 void PosixTerminal::InstallHandlers() {
-  const auto install = [this](int signalNumber, void (*handler)(int)) {
-    previousActions_.emplace_back(signalNumber, SetDisposition(signalNumber, handler));
+  const auto install = [this](int signalNumber, void (*handler)(int),
+                              Restart restart = Restart::kYes) {
+    previousActions_.emplace_back(signalNumber, SetDisposition(signalNumber, handler, restart));
   };
+  // These never return: restarting means nothing to them.
   for (const int signalNumber : EndingSignals(kHandledOtherwise)) {
     install(signalNumber, EndBySignal);
   }
+  // A stop and a continue, a window change: the call they cut into has nothing to do with them
+  // and goes on as if they had not come, so a slow file system never sees them.
   install(SIGTSTP, StopBySignal);
   install(SIGCONT, ContinueAfterStop);
   install(SIGWINCH, NoteResize);
-  install(SIGINT, NoteInterrupt);
+  // A break cuts a waiting call short: the file system looks for it before the call is made
+  // again, so a run held up by a slow file ends at once.
+  install(SIGINT, NoteInterrupt, Restart::kNo);
   // A reader that went away is a failed write, not the end of the process.
   install(SIGPIPE, SIG_IGN);
   // A write past the file size limit fails with EFBIG, a disk write error at its guarded place.
@@ -225,7 +238,8 @@ void PosixTerminal::InstallHandlers() {
 
 TerminalSize PosixTerminal::Size() const {
   winsize size{};
-  if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+  if (Uninterrupted([&] { return ioctl(outputFd_, TIOCGWINSZ, &size); }) != 0 || size.ws_col == 0 ||
+      size.ws_row == 0) {
     return TerminalSize{};
   }
   return TerminalSize{.columns = size.ws_col, .rows = size.ws_row};

@@ -189,28 +189,39 @@ TEST(PosixTerminalTest, ContinuingTakesTheTerminalBackAndAsksForARepaint) {
   EXPECT_TRUE(terminal.TakeRedrawRequest());
 }
 
-// The handlers do not restart system calls, so a read blocked for a key sees each signal.
-TEST(PosixTerminalTest, SignalsWakeABlockedRead) {
-  Pipe input;
-  PosixTerminal terminal(input.ReadEnd(), input.WriteEnd());
-  const pthread_t reader = pthread_self();
-  std::atomic<bool> woken = false;
-  std::thread resizer([&] {
-    for (int i = 0; i < 50 && !woken; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      pthread_kill(reader, SIGWINCH);
+// A break cuts a blocked call short (EINTR), so the file system can look for it at once; a
+// window change, a stop and a continue let the call go on, so a slow file system never sees them.
+TEST(PosixTerminalTest, OnlyABreakCutsABlockedReadShort) {
+  struct Case {
+    int signalNumber;
+    bool cutsShort;
+  };
+  for (const Case c : {Case{SIGINT, true}, Case{SIGWINCH, false}, Case{SIGCONT, false}}) {
+    SCOPED_TRACE(strsignal(c.signalNumber));
+    Pipe input;
+    PosixTerminal terminal(input.ReadEnd(), input.WriteEnd());
+    const pthread_t reader = pthread_self();
+    std::atomic<bool> woken = false;
+    std::thread signaller([&] {
+      for (int i = 0; i < 10 && !woken; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pthread_kill(reader, c.signalNumber);
+      }
+      if (!woken) {
+        [[maybe_unused]] const ssize_t written = write(input.WriteEnd(), "x", 1);
+      }
+    });
+    char byte = 0;
+    const ssize_t count = read(input.ReadEnd(), &byte, 1);
+    const int readError = errno;
+    woken = true;
+    signaller.join();
+    EXPECT_EQ(count, c.cutsShort ? -1 : 1);
+    if (c.cutsShort) {
+      EXPECT_EQ(readError, EINTR);
     }
-    if (!woken) {
-      [[maybe_unused]] const ssize_t written = write(input.WriteEnd(), "x", 1);
-    }
-  });
-  char byte = 0;
-  const ssize_t count = read(input.ReadEnd(), &byte, 1);
-  const int readError = errno;
-  woken = true;
-  resizer.join();
-  EXPECT_EQ(count, -1);
-  EXPECT_EQ(readError, EINTR);
+    EXPECT_TRUE(terminal.TakeInterrupt() || terminal.TakeRedrawRequest());
+  }
 }
 
 TEST(PosixTerminalTest, IgnoresSigpipeUntilRestored) {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/posix/uninterrupted.h"
+
 namespace tavix {
 
 namespace {
@@ -80,12 +82,13 @@ void WriteToneEvent(int fd, std::uint16_t frequency) {
   event.type = EV_SND;
   event.code = SND_TONE;
   event.value = frequency;
-  [[maybe_unused]] const ssize_t written = write(fd, &event, sizeof event);
+  [[maybe_unused]] const ssize_t written =
+      Uninterrupted([&] { return write(fd, &event, sizeof event); });
 }
 
 void SetConsoleSound(int fd, std::uint16_t frequency) {
   const unsigned long divisor = frequency == 0 ? 0 : kTimerClockHz / frequency;
-  ioctl(fd, KIOCSOUND, divisor);
+  Uninterrupted([&] { return ioctl(fd, KIOCSOUND, divisor); });
 }
 
 void SetSpeaker(int fd, bool byIoctl, std::uint16_t frequency) {
@@ -139,7 +142,8 @@ std::unique_ptr<SpeakerTone> SpeakerTone::OpenMachineSpeaker() {
 }
 
 std::unique_ptr<SpeakerTone> SpeakerTone::OpenInputDevice(const std::string& eventNodePath) {
-  const int fd = open(eventNodePath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      Uninterrupted([&] { return open(eventNodePath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) {
     return nullptr;
   }
@@ -148,11 +152,13 @@ std::unique_ptr<SpeakerTone> SpeakerTone::OpenInputDevice(const std::string& eve
 
 std::unique_ptr<SpeakerTone> SpeakerTone::OpenConsole(const std::string& consolePath) {
   // Non-blocking, so a serial console waiting for its carrier cannot hold up the open.
-  const int fd = open(consolePath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = Uninterrupted(
+      [&] { return open(consolePath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
   if (fd < 0) {
     return nullptr;
   }
-  if (ioctl(fd, KIOCSOUND, 0UL) != 0) {  // a terminal that is no virtual console, or not ours
+  if (Uninterrupted([fd] { return ioctl(fd, KIOCSOUND, 0UL); }) !=
+      0) {  // a terminal that is no virtual console, or not ours
     close(fd);
     return nullptr;
   }

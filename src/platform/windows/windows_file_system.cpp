@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/buffered_text_file.h"
 #include "platform/windows/windows_errors.h"
@@ -31,7 +32,10 @@ IoError SeekTo(HANDLE file, LONGLONG offset, DWORD method) {
 
 class WindowsTextFile : public BufferedTextFile {
  public:
-  explicit WindowsTextFile(HANDLE file) : file_(file) {}
+  // `readableEnd`: a file opened for reading reads no further than it reached then, so one that
+  // is appended to meanwhile, even through another name, is read once.
+  explicit WindowsTextFile(HANDLE file, std::optional<ULONGLONG> readableEnd = std::nullopt)
+      : file_(file), readableEnd_(readableEnd) {}
   ~WindowsTextFile() override {
     if (file_ != INVALID_HANDLE_VALUE) {
       CloseHandle(file_);
@@ -60,21 +64,36 @@ class WindowsTextFile : public BufferedTextFile {
 
  private:
   IoError Read(std::span<char> into, std::size_t& got) override {
+    std::size_t wanted = into.size();
+    if (readableEnd_) {
+      wanted = static_cast<std::size_t>(
+          std::min<ULONGLONG>(wanted, *readableEnd_ - std::min(position_, *readableEnd_)));
+    }
+    got = 0;
+    if (wanted == 0) {
+      return IoError::kNone;
+    }
     DWORD count = 0;
-    if (!ReadFile(file_, into.data(), TransferSize(into.size()), &count, nullptr)) {
+    if (!ReadFile(file_, into.data(), TransferSize(wanted), &count, nullptr)) {
       return LastWindowsError();
     }
     got = count;
+    position_ += count;
     return IoError::kNone;
   }
 
-  IoError SeekToStart() override { return SeekTo(file_, 0, FILE_BEGIN); }
+  IoError SeekToStart() override {
+    position_ = 0;
+    return SeekTo(file_, 0, FILE_BEGIN);
+  }
 
   HANDLE file_;
+  std::optional<ULONGLONG> readableEnd_;
+  ULONGLONG position_ = 0;
 };
 
-OpenedFile Opened(HANDLE file) {
-  return OpenedFile{IoError::kNone, std::make_unique<WindowsTextFile>(file)};
+OpenedFile Opened(HANDLE file, std::optional<ULONGLONG> readableEnd = std::nullopt) {
+  return OpenedFile{IoError::kNone, std::make_unique<WindowsTextFile>(file, readableEnd)};
 }
 
 OpenedFile Failed(IoError error) {
@@ -145,8 +164,18 @@ IoError CutAtCtrlZ(HANDLE file) {
 
 }  // namespace
 
+// A file without a size (a device) reads to its own end.
 OpenedFile WindowsFileSystem::OpenForReading(const std::string& name) {
-  return OpenWith(name, GENERIC_READ, OPEN_EXISTING);
+  const HANDLE file = OpenHandle(name, GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) {
+    return Failed(LastWindowsError());
+  }
+  LARGE_INTEGER size{};
+  std::optional<ULONGLONG> readableEnd;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size)) {
+    readableEnd = static_cast<ULONGLONG>(size.QuadPart);
+  }
+  return Opened(file, readableEnd);
 }
 
 OpenedFile WindowsFileSystem::Create(const std::string& name) {
