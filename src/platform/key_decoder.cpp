@@ -98,11 +98,11 @@ HeldParts Split(std::string_view held) {
   return {alt, alt ? held.substr(1) : held};
 }
 
-Key KeyMeant(const SequenceMeaning& meaning, unsigned modifierBits, bool alt) {
+Key KeyMeant(const SequenceMeaning& meaning, bool alt) {
   if (meaning.character != 0) {
     return alt ? AltKey(meaning.character).value_or(Key{0, kNoPcKey}) : Key{meaning.character, 0};
   }
-  const unsigned bits = meaning.modifierBits | modifierBits | (alt ? kAltBit : 0);
+  const unsigned bits = meaning.modifierBits | (alt ? kAltBit : 0);
   return PcKey(meaning.key, ModifierFromBits(bits));
 }
 
@@ -114,10 +114,24 @@ bool EndsTheSyntax(std::uint8_t introducer, std::uint8_t byte) {
   return IsFinal(byte) || (byte >= 0x20 && byte < 0x30);
 }
 
+// The key table's own sequences, expanded at the first decoder and shared by all.
+std::shared_ptr<const KeySequences> TableSequences() {
+  static const auto kSequences = std::make_shared<const KeySequences>();
+  return kSequences;
+}
+
+std::shared_ptr<const KeySequences> SequencesWith(
+    const std::vector<TerminalKeyString>& terminalKeys) {
+  if (terminalKeys.empty()) {
+    return TableSequences();
+  }
+  return std::make_shared<const KeySequences>(terminalKeys);
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(TypedCharset charset, std::vector<TerminalKeyString> terminalKeys)
-    : charset_(std::move(charset)), terminalKeys_(std::move(terminalKeys)) {}
+    : charset_(std::move(charset)), sequences_(SequencesWith(terminalKeys)) {}
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& events) {
   for (const char c : bytes) {
@@ -244,27 +258,14 @@ void KeyDecoder::FeedSequence(std::uint8_t byte, std::vector<KeyEvent>& events) 
 
 std::optional<Key> KeyDecoder::KeyOf(std::string_view held, bool* canGrow) const {
   const auto [alt, sequence] = Split(held);
-  std::optional<Key> key;
-  bool grows = false;
-  for (const TerminalKeyString& known : terminalKeys_) {
-    if (known.bytes == sequence && !key) {
-      key = KeyMeant(known.meaning, 0, alt);
-    } else if (known.bytes.size() > sequence.size() && known.bytes.starts_with(sequence)) {
-      grows = true;
-    }
-  }
-  for (const SequenceRow& row : kKeySequences) {
-    const PatternFit fit = FitPattern(row.pattern, sequence);
-    if (fit.fit == Fit::kWhole && !key) {
-      key = KeyMeant(row.meaning, fit.modifierBits, alt);
-    } else if (fit.fit == Fit::kStart) {
-      grows = true;
-    }
-  }
+  const KeySequences::Found found = sequences_->Find(sequence);
   if (canGrow != nullptr) {
-    *canGrow = grows;
+    *canGrow = found.canGrow;
   }
-  return key;
+  if (!found.meaning) {
+    return std::nullopt;
+  }
+  return KeyMeant(*found.meaning, alt);
 }
 
 void KeyDecoder::ResolveHeld(std::vector<KeyEvent>& events, std::optional<std::uint8_t> breaking) {

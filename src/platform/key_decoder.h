@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/key_sequences.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_key_strings.h"
 #include "platform/typed_charset.h"
@@ -68,7 +70,8 @@ class KeyDecoder {
   std::optional<Key> KeyOf(std::string_view held, bool* canGrow = nullptr) const;
 
   TypedCharset charset_;
-  std::vector<TerminalKeyString> terminalKeys_;
+  // Shared, so that copies of a decoder do not expand the table again.
+  std::shared_ptr<const KeySequences> sequences_;
   std::string held_;  // an escape sequence so far, from its ESC
   bool heldOverflowed_ = false;
   std::string utf8_;           // the bytes of a UTF-8 character so far

@@ -188,17 +188,3 @@ inline constexpr auto kKeySequences = std::to_array<SequenceRow>({
 });
 
 }  // namespace tavix
-
-namespace tavix {
-
-enum class Fit : std::uint8_t { kNone, kStart, kWhole };
-
-// How bytes fit a row's pattern: not at all, as its start (more bytes may complete it), or
-// whole, with the modifier bits the pattern's stand-ins read.
-struct PatternFit {
-  Fit fit = Fit::kNone;
-  unsigned modifierBits = 0;
-};
-PatternFit FitPattern(std::string_view pattern, std::string_view bytes);
-
-}  // namespace tavix

@@ -105,23 +105,6 @@ TEST(KeyTable, NoTwoRowsShareASequence) {
   }
 }
 
-TEST(KeyTable, PatternStandInsFitOnlyTheirForms) {
-  const struct {
-    std::string_view pattern;
-    std::string_view bytes;
-    Fit fit;
-  } kCases[] = {
-      {"\x1b[*A", "\x1b[1;", Fit::kStart},  {"\x1b[*A", "\x1b[1;17A", Fit::kNone},
-      {"\x1b[*A", "\x1b[1;0A", Fit::kNone}, {"\x1b[*A", "\x1b[05A", Fit::kNone},
-      {"\x1b[+P", "\x1b[P", Fit::kNone},    {"\x1b[3#", "\x1b[3;", Fit::kStart},
-      {"\x1b[3#", "\x1b[3;5", Fit::kStart}, {"\x1b[3#", "\x1b[3;5^", Fit::kNone},
-      {"\x1b[3#", "\x1b[3%", Fit::kNone},   {"\x1b[3#", "\x1b[3;16~", Fit::kWhole},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(FitPattern(c.pattern, c.bytes).fit, c.fit) << testing::PrintToString(c.bytes);
-  }
-}
-
 // The PC's own codes, from its keyboard BIOS.
 TEST(PcKeys, GiveThePcsCodes) {
   const struct {
