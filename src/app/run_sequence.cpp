@@ -28,8 +28,7 @@ void RunSequence(Platform& platform, std::span<const std::string> parameters) {
   if (!FileExists(platform.files, kSiteConfigFile)) {
     RunSetupWizard(platform, siteFile);
   }
-  SiteConfig site;
-  siteFile.ReadSiteHeader(site);
+  const SiteConfig site = siteFile.ReadSiteHeader();
   GenerationPass(platform, theme, site, siteFile);
   MergeExtras(platform);
   ShowClosingScreen(console);
