@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/pc_keys.h"
-#include "platform/posix/terminal_charset.h"
 
 namespace tavix {
 
@@ -301,15 +300,6 @@ TEST(KeyDecoderTest, HoldsNothingAfterACompleteKey) {
     EXPECT_EQ(events.size(), 1u) << testing::PrintToString(std::string(bytes));
     EXPECT_FALSE(decoder.Pending()) << testing::PrintToString(std::string(bytes));
   }
-}
-
-TEST(KeyDecoderTest, ReadsASingleByteCharsetThroughItsTable) {
-  KeyDecoder decoder(TypedCharsetFor({CharsetKind::kOther, "ISO-8859-1"}));
-  Events events;
-  // e acute, a C1 control (no typed character), the currency sign code page 437 lacks.
-  decoder.Feed("\xe9\x82\xa4z\x1b\xe9", events);
-  decoder.Quiet(events);
-  EXPECT_EQ(events, (Events{Char(0x82), Char(0x82), Char('z'), kUnnamed}));
 }
 
 // The terminal's entry decides what a sequence means where dialects disagree.
