@@ -4,47 +4,44 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 
-#include "platform/testing/file_steps.h"
+#include "platform/fakes/scratch_directory.h"
+#include "platform/testing/file_system_contract.h"
 
 namespace tavix {
 namespace {
 
-using namespace std::string_literals;
-
 // The tests run in a fresh directory of their own, as the program runs in the board's folder.
-struct WindowsFiles : testing::Test {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path scratch;
+struct WindowsFolder {
+  static constexpr IoError kMissingFolder{3};
+  // Windows has a read-only attribute but no write-only one.
+  static constexpr bool kHasWriteOnlyFiles = false;
+
+  ScratchDirectory scratch;
   WindowsFileSystem files;
 
-  void SetUp() override {
-    scratch = std::filesystem::temp_directory_path() /
-              ("tavix-windows-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directory(scratch);
-    std::filesystem::current_path(scratch);
+  void Put(const std::string& name, std::string_view bytes) {
+    ScratchDirectory::WriteFile(name, bytes);
   }
+  std::string Contents(const std::string& name) { return ScratchDirectory::ReadFile(name); }
+  bool Exists(const std::string& name) { return ScratchDirectory::Exists(name); }
+  void SetAccess(const std::string& name, Access access) {
+    SetFileAttributesA(name.c_str(), access == Access::kReadOnly ? FILE_ATTRIBUTE_READONLY
+                                                                 : FILE_ATTRIBUTE_NORMAL);
+  }
+  void MakeFolder(const std::string& name) { std::filesystem::create_directory(name); }
+};
 
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {
-      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    std::filesystem::remove_all(scratch);
-  }
+INSTANTIATE_TYPED_TEST_SUITE_P(Windows, FileSystemContract, WindowsFolder);
 
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+struct WindowsFiles : testing::Test {
+  WindowsFolder folder;
+  WindowsFileSystem& files = folder.files;
 
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteFile(const std::string& name, const std::string& bytes) { folder.Put(name, bytes); }
+  std::string Contents(const std::string& name) { return folder.Contents(name); }
 
   static void MakeReadOnly(const std::string& name) {
     ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
