@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/site_config_file.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/recording_display.h"
 #include "platform/fakes/scratch_directory.h"

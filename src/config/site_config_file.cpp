@@ -1,7 +1,7 @@
 #include "config/site_config_file.h"
 
-#include "app/routines/guarded_file.h"
 #include "config/parse_count.h"
+#include "routines/guarded_file.h"
 
 namespace tavix {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/routines/check_io.h"
 #include "config/site_config.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "platform/console/console.h"
+#include "platform/files/file_system.h"
+#include "routines/check_io.h"
 
 namespace tavix {
 

@@ -21,7 +21,7 @@
 
 #include "console_record.h"
 #include "platform/fakes/scratch_directory.h"
-#include "platform/terminal_size.h"
+#include "platform/screen/terminal_size.h"
 #include "pty_session.h"
 #include "run_script.h"
 #include "sample_folder.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/routines/console_routines.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/testing/captured_output.h"
+#include "routines/console_routines.h"
 
 namespace tavix {
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/buffered_text_file.h"
+#include "platform/files/buffered_text_file.h"
 #include "platform/posix/posix_errors.h"
 
 namespace tavix {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace tavix {
 

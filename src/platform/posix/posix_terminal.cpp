@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "platform/escape_sequences.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/screen/escape_sequences.h"
 
 namespace tavix {
 

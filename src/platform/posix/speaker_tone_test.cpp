@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/routines/console_routines.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
+#include "routines/console_routines.h"
 
 namespace tavix {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
-#include "platform/pc_keys.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/keys/pc_keys.h"
 
 namespace tavix {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fakes/in_memory_file_system.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/testing/file_steps.h"
 
 namespace tavix {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/buffered_text_file.h"
+#include "platform/files/buffered_text_file.h"
 #include "platform/windows/windows_errors.h"
 
 namespace tavix {
