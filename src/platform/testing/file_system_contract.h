@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fakes/in_memory_file_system.h"
+#include "platform/fakes/scratch_directory.h"
 #include "platform/files/file_system.h"
 #include "platform/testing/file_steps.h"
 
@@ -22,6 +25,21 @@ using Access = InMemoryFileSystem::Access;
 // (Put, Contents, Exists, SetAccess, MakeFolder). It names the two places where a system's
 // own rules differ: the error for a name in a missing folder (kMissingFolder) and whether a
 // file can be made write-only (kHasWriteOnlyFiles).
+// A system's file system in a scratch folder on disk, made current for the test. The system adds
+// SetAccess and its two rules.
+template <typename Files>
+struct DiskFolder {
+  ScratchDirectory scratch;
+  Files files;
+
+  void Put(const std::string& name, std::string_view bytes) {
+    ScratchDirectory::WriteFile(name, bytes);
+  }
+  std::string Contents(const std::string& name) { return ScratchDirectory::ReadFile(name); }
+  bool Exists(const std::string& name) { return ScratchDirectory::Exists(name); }
+  void MakeFolder(const std::string& name) { std::filesystem::create_directory(name); }
+};
+
 template <typename Folder>
 struct FileSystemContract : testing::Test {
   Folder folder;

@@ -5,33 +5,22 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
-#include "platform/fakes/scratch_directory.h"
 #include "platform/testing/file_system_contract.h"
 
 namespace tavix {
 namespace {
 
 // The tests run in a fresh directory of their own, as the program runs in the board's folder.
-struct WindowsFolder {
+struct WindowsFolder : DiskFolder<WindowsFileSystem> {
   static constexpr IoError kMissingFolder{3};
   // Windows has a read-only attribute but no write-only one.
   static constexpr bool kHasWriteOnlyFiles = false;
 
-  ScratchDirectory scratch;
-  WindowsFileSystem files;
-
-  void Put(const std::string& name, std::string_view bytes) {
-    ScratchDirectory::WriteFile(name, bytes);
-  }
-  std::string Contents(const std::string& name) { return ScratchDirectory::ReadFile(name); }
-  bool Exists(const std::string& name) { return ScratchDirectory::Exists(name); }
   void SetAccess(const std::string& name, Access access) {
     SetFileAttributesA(name.c_str(), access == Access::kReadOnly ? FILE_ATTRIBUTE_READONLY
                                                                  : FILE_ATTRIBUTE_NORMAL);
   }
-  void MakeFolder(const std::string& name) { std::filesystem::create_directory(name); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Windows, FileSystemContract, WindowsFolder);
