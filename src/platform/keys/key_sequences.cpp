@@ -83,14 +83,17 @@ KeySequences::KeySequences(std::span<const TerminalKeyString> terminalKeys,
     }
   }
   // Stable, so that of equal sequences the first named stays first and the rest go.
-  std::ranges::stable_sort(sorted_, {}, &Sequence::bytes);
-  const auto repeated = std::ranges::unique(sorted_, {}, &Sequence::bytes);
-  sorted_.erase(repeated.begin(), repeated.end());
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Sequence& a, const Sequence& b) { return a.bytes < b.bytes; });
+  sorted_.erase(
+      std::unique(sorted_.begin(), sorted_.end(),
+                  [](const Sequence& a, const Sequence& b) { return a.bytes == b.bytes; }),
+      sorted_.end());
 }
 
 KeySequences::Found KeySequences::Find(std::string_view bytes) const {
-  auto at = std::ranges::lower_bound(sorted_, bytes, {},
-                                     [](const Sequence& s) { return std::string_view(s.bytes); });
+  auto at = std::lower_bound(sorted_.begin(), sorted_.end(), bytes,
+                             [](const Sequence& s, std::string_view b) { return s.bytes < b; });
   Found found;
   if (at != sorted_.end() && at->bytes == bytes) {
     found.meaning = at->meaning;
