@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/site_config_file.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/fakes/fake_keyboard.h"
 #include "platform/fakes/recording_display.h"
 #include "platform/fakes/scratch_directory.h"
@@ -34,11 +34,10 @@ void BM_ReadEveryCdEntry(benchmark::State& state) {
   PosixFileSystem files;
   for (auto _ : state) {
     SiteConfigFile site(files, console);
-    SiteConfig header;
-    site.ReadSiteHeader(header);
+    site.ReadSiteHeader();
     CdEntry entry;
     for (int cd = 0; cd < kCds; ++cd) {
-      site.ReadCdEntry(entry);
+      entry = site.ReadCdEntry();
     }
     benchmark::DoNotOptimize(entry);
   }
@@ -55,15 +54,13 @@ void BM_ReadLastCdEntry(benchmark::State& state) {
   Console console(display, keyboard);
   PosixFileSystem files;
   SiteConfigFile site(files, console);
-  SiteConfig header;
-  site.ReadSiteHeader(header);
-  CdEntry entry;
+  site.ReadSiteHeader();
   for (int cd = 0; cd < kCds - 1; ++cd) {
-    site.ReadCdEntry(entry);
+    site.ReadCdEntry();
   }
   for (auto _ : state) {
     SiteConfigFile last = site;  // the cursor stays on the last record
-    last.ReadCdEntry(entry);
+    const CdEntry entry = last.ReadCdEntry();
     benchmark::DoNotOptimize(entry);
   }
 }

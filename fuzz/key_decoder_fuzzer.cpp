@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t pieceSize = 1 + data[0] % 8;
   const bool asATerminalOfItsOwn = (data[0] & 0x80) != 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  tavix::KeyDecoder decoder = asATerminalOfItsOwn ? OwnTerminalDecoder() : tavix::KeyDecoder();
+  // Made once: a fresh decoder copies it, as a program makes its decoder once at start.
+  static const tavix::KeyDecoder kOwnTerminal = OwnTerminalDecoder();
+  tavix::KeyDecoder decoder = asATerminalOfItsOwn ? kOwnTerminal : tavix::KeyDecoder();
   std::vector<tavix::KeyEvent> events;
   for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
     decoder.Feed(bytes.substr(at, pieceSize), events);

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/routines/check_io.h"
 #include "config/site_config_file.h"
+#include "platform/files/text_reader.h"
 #include "platform/run_ended.h"
-#include "platform/text_reader.h"
+#include "routines/check_io.h"
 
 namespace tavix {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/run_on_machine.h"
-#include "platform/system_platform.h"
+#include "system_platform.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);

@@ -39,7 +39,8 @@ echo "windows-test: Wine prefix ready in $((SECONDS - started)) s"
 
 "$wine" "$build/exe/src/platform/tavix_windows_tests.exe" --gtest_brief=1
 # The portable libraries' tests, on the fakes.
-for tests in app/routines/tavix_routines_tests config/tavix_config_tests menus/tavix_menus_tests \
+for tests in platform/tavix_platform_fakes_tests routines/tavix_routines_tests \
+  config/tavix_config_tests menus/tavix_menus_tests \
   app/tavix_app_tests; do
   "$wine" "$build/exe/src/$tests.exe" --gtest_brief=1
 done

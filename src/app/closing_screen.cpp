@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/routines/colours.h"
+#include "routines/colours.h"
 
 namespace tavix {
 

@@ -13,10 +13,9 @@ void GenerationPass(Platform& platform, MenuTheme theme, const SiteConfig& site,
   StartMasterList(files);
   StartColourMenu(files, site.bbsName, theme);
   StartPlainMenu(files, site.bbsName);
-  CdEntry entry;
   std::int16_t cdCounter = 0;
   do {
-    siteFile.ReadCdEntry(entry);
+    CdEntry entry = siteFile.ReadCdEntry();
     ++cdCounter;
     entry.status = AskCdStatus(platform, entry.cdName);
     AppendMasterEntry(files, entry);

@@ -2,14 +2,14 @@
 
 #include "app/closing_screen.h"
 #include "app/generation_pass.h"
-#include "app/routines/colours.h"
-#include "app/routines/console_routines.h"
-#include "app/routines/file_exists.h"
 #include "app/select_menu_theme.h"
 #include "config/setup_wizard.h"
 #include "config/site_config_file.h"
 #include "menus/extras_merge.h"
 #include "platform/run_ended.h"
+#include "routines/colours.h"
+#include "routines/console_routines.h"
+#include "routines/file_exists.h"
 #include "title/draw_title.h"
 
 namespace tavix {
@@ -28,8 +28,7 @@ void RunSequence(Platform& platform, std::span<const std::string> parameters) {
   if (!FileExists(platform.files, kSiteConfigFile)) {
     RunSetupWizard(platform, siteFile);
   }
-  SiteConfig site;
-  siteFile.ReadSiteHeader(site);
+  const SiteConfig site = siteFile.ReadSiteHeader();
   GenerationPass(platform, theme, site, siteFile);
   MergeExtras(platform);
   ShowClosingScreen(console);

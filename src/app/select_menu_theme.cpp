@@ -1,8 +1,8 @@
 #include "app/select_menu_theme.h"
 
-#include "app/routines/console_routines.h"
 #include "platform/exit_codes.h"
 #include "platform/run_ended.h"
+#include "routines/console_routines.h"
 
 namespace tavix {
 

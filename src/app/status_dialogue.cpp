@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/routines/colours.h"
-#include "app/routines/console_routines.h"
+#include "routines/colours.h"
+#include "routines/console_routines.h"
 
 namespace tavix {
 

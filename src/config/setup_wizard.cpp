@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/routines/check_io.h"
-#include "app/routines/colours.h"
-#include "app/routines/console_routines.h"
 #include "config/parse_count.h"
 #include "config/site_config.h"
+#include "routines/check_io.h"
+#include "routines/colours.h"
+#include "routines/console_routines.h"
 
 namespace tavix {
 

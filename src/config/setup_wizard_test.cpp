@@ -165,13 +165,11 @@ TEST_F(Wizard, TwoCdsAreAskedWrittenAndReadBack) {
   EXPECT_EQ(fake.display.shown, ScreenBuffer{}) << "cleared in the normal colours";
   EXPECT_EQ(fake.keyboard.KeysLeft(), 0u);
 
-  SiteConfig site;
-  siteFile.ReadSiteHeader(site);
+  const SiteConfig site = siteFile.ReadSiteHeader();
   EXPECT_EQ(site.bbsName, "The Board");
   EXPECT_EQ(site.cdCount, 2);
   for (const CdEntry& expected : {first, second}) {
-    CdEntry read;
-    siteFile.ReadCdEntry(read);
+    const CdEntry read = siteFile.ReadCdEntry();
     EXPECT_EQ(RecordLines(read), RecordLines(expected));
   }
 }

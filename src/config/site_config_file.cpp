@@ -1,7 +1,7 @@
 #include "config/site_config_file.h"
 
-#include "app/routines/guarded_file.h"
 #include "config/parse_count.h"
+#include "routines/guarded_file.h"
 
 namespace tavix {
 
@@ -61,9 +61,10 @@ void SiteConfigFile::AppendCdRecord(const CdEntry& entry) {
   CheckIo(file->Close(), kRecordClose);
 }
 
-void SiteConfigFile::ReadSiteHeader(SiteConfig& site) {
+SiteConfig SiteConfigFile::ReadSiteHeader() {
   const std::unique_ptr<TextFile> file =
       OpenForReadingOrStop(files_, kSiteConfigFile, kReadHeaderOpen);
+  SiteConfig site;
   site.bbsName = ReadNthLine(*file, 0, field_length::kBbsName, kReadBbsName);
   const std::string countText = ReadNthLine(*file, 1, field_length::kCount, kReadCount);
   if (const std::optional<std::int32_t> count = ParseCount(countText)) {
@@ -74,12 +75,14 @@ void SiteConfigFile::ReadSiteHeader(SiteConfig& site) {
   }
   nextRecordLine_ = kFirstRecordLine;
   CheckIo(file->Close(), kReadHeaderClose);
+  return site;
 }
 
-void SiteConfigFile::ReadCdEntry(CdEntry& entry) {
+CdEntry SiteConfigFile::ReadCdEntry() {
   const int first = nextRecordLine_;
   const std::unique_ptr<TextFile> file =
       OpenForReadingOrStop(files_, kSiteConfigFile, kReadEntryOpen);
+  CdEntry entry;
   entry.cdName = ReadNthLine(*file, first, field_length::kCdName, kReadCdName);
   entry.accessKey = ReadNthLine(*file, first + 1, field_length::kAccessKey, kReadAccessKey);
   entry.doorConfigPath =
@@ -88,6 +91,7 @@ void SiteConfigFile::ReadCdEntry(CdEntry& entry) {
   entry.driveLetter = ReadNthLine(*file, first + 4, field_length::kDriveLetter, kReadDriveLetter);
   nextRecordLine_ = static_cast<std::int16_t>(first + kLinesPerRecord);
   CheckIo(file->Close(), kReadEntryClose);
+  return entry;
 }
 
 }  // namespace tavix

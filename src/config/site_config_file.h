@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/routines/check_io.h"
 #include "config/site_config.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "platform/console/console.h"
+#include "platform/files/file_system.h"
+#include "routines/check_io.h"
 
 namespace tavix {
 
@@ -29,10 +29,10 @@ class SiteConfigFile {
   void AppendCdRecord(const CdEntry& entry);
 
   // A count line that is not a number is reported on the console and reads as 0.
-  void ReadSiteHeader(SiteConfig& site);
-  // Fills the five stored fields from the next record; records missing from the file read as
-  // empty fields. `status` is left alone.
-  void ReadCdEntry(CdEntry& entry);
+  SiteConfig ReadSiteHeader();
+  // The five stored fields of the next record; records missing from the file read as empty
+  // fields, and `status` is never stored.
+  CdEntry ReadCdEntry();
 
   std::int16_t NextRecordLine() const { return nextRecordLine_; }
 

@@ -14,16 +14,8 @@ struct SiteFile : testing::Test {
   FakePlatform fake;
   SiteConfigFile siteFile{fake.files, fake.console};
 
-  SiteConfig ReadHeader() {
-    SiteConfig site;
-    siteFile.ReadSiteHeader(site);
-    return site;
-  }
-  CdEntry ReadEntry() {
-    CdEntry entry;
-    siteFile.ReadCdEntry(entry);
-    return entry;
-  }
+  SiteConfig ReadHeader() { return siteFile.ReadSiteHeader(); }
+  CdEntry ReadEntry() { return siteFile.ReadCdEntry(); }
   bool CountMessageShown() const {
     return fake.display.text.find("Error retrieving number of cd's in TAVIX.CFG\r\n") !=
            std::string::npos;

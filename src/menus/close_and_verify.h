@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/routines/check_io.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "routines/check_io.h"
 
 namespace tavix {
 

@@ -2,7 +2,7 @@
 
 #include "menus/close_and_verify.h"
 #include "menus/colour_menu_theme.h"
-#include "app/routines/guarded_file.h"
+#include "routines/guarded_file.h"
 
 namespace tavix {
 

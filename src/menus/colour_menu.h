@@ -5,7 +5,7 @@
 
 #include "config/site_config.h"
 #include "menus/menu_theme.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace tavix {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "menus/testing/cp437_notation.h"
-#include "platform/cp437.h"
 #include "platform/fakes/in_memory_file_system.h"
 #include "platform/testing/vterm_screen.h"
+#include "platform/text/cp437.h"
 
 namespace tavix {
 namespace {

@@ -1,9 +1,9 @@
 #include "menus/extras_merge.h"
 
-#include "app/routines/colours.h"
-#include "app/routines/file_exists.h"
-#include "app/routines/guarded_file.h"
 #include "menus/master_list.h"
+#include "routines/colours.h"
+#include "routines/file_exists.h"
+#include "routines/guarded_file.h"
 
 namespace tavix {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/site_config.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace tavix {
 

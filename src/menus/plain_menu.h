@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "config/site_config.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace tavix {
 

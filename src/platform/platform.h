@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/tone.h"
+#include "platform/console/console.h"
+#include "platform/files/file_system.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 namespace tavix {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 namespace tavix {
 

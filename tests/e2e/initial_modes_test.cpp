@@ -37,7 +37,7 @@ class InitialTerminalModes : public testing::TestWithParam<InitialModes> {};
 // é, typed as UTF-8, reaches the wizard's BBS name as its code page 437 byte.
 TEST_P(InitialTerminalModes, KeepEveryBitOfTypedText) {
   ScratchDirectory scratch;
-  PtySession session(scratch.Path(), {}, 80, 25, Apply(GetParam()));
+  PtySession session(scratch.Path(), {.modes = Apply(GetParam())});
   ASSERT_TRUE(session.WaitForText("create one now?")) << session.Output();
   session.Send("y");
   ASSERT_TRUE(session.WaitForText("What is the name of your BBS?")) << session.Output();

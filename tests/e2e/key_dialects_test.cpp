@@ -15,6 +15,7 @@
 #include "piped_run.h"
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 
 namespace tavix {
@@ -32,12 +33,9 @@ std::string BbsNameStored(
     std::this_thread::sleep_for(pause);
     session.Send(bytes);
   }
-  for (const auto& [text, keys] : OneCdWizardAfterTheName()) {
-    if (!session.WaitForText(text)) {
-      ADD_FAILURE() << text << "\n" << session.Output();
-      return {};
-    }
-    session.Send(keys);
+  if (!Play(session, FirstRunOfOneCd().After("What is the name of your BBS?"))) {
+    ADD_FAILURE() << session.Output();
+    return {};
   }
   EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
   const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
@@ -122,7 +120,7 @@ class LocaleVariable {
 
 std::string PipedBbsName(const std::string& typedName) {
   ScratchDirectory scratch;
-  RunPiped(scratch.Path(), {}, "y" + typedName + "\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x");
+  RunPiped(scratch.Path(), {}, FirstRunOfOneCd(typedName).PipedKeys());
   const std::string config = ScratchDirectory::ReadFile("TAVIX.CFG");
   return config.substr(0, config.find("\r\n"));
 }

@@ -64,14 +64,13 @@ std::string PtySession::Binary() {
   return binary;
 }
 
-PtySession::PtySession(const std::filesystem::path& workingDirectory,
-                       std::vector<std::string> arguments, int columns, int rows,
-                       const termios& modes, const std::vector<std::string>& environment)
-    : screen_(columns, rows), modesAtStart_(AsAPtyKeepsThem(modes)) {
+PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions options)
+    : screen_(options.columns, options.rows),
+      modesAtStart_(AsAPtyKeepsThem(options.modes.value_or(CookedModes()))) {
   const std::string binary = Binary();
   winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
   child_ = forkpty(&master_, nullptr, &modesAtStart_, &size);
   if (child_ < 0) {
     throw std::runtime_error("forkpty failed");
@@ -81,7 +80,7 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory,
       _exit(126);
     }
     ::setenv("TERM", "xterm-256color", 1);
-    for (const std::string& variable : environment) {
+    for (const std::string& variable : options.environment) {
       const std::size_t equals = variable.find('=');
       if (equals == std::string::npos) {
         ::unsetenv(variable.c_str());
@@ -91,7 +90,7 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory,
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
-    for (std::string& argument : arguments) {
+    for (std::string& argument : options.arguments) {
       argv.push_back(argument.data());
     }
     argv.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,16 @@
 
 namespace tavix {
 
+// How a session starts the program.
+struct PtyOptions {
+  std::vector<std::string> arguments = {};
+  int columns = 80;
+  int rows = 25;
+  std::optional<termios> modes = {};  // the terminal's modes at start; a shell's usual ones if none
+  // Set after TERM=xterm-256color: "NAME=value" sets a variable, "NAME" alone removes it.
+  std::vector<std::string> environment = {};
+};
+
 // The real tavix binary in a pseudo-terminal of a given size, its output read through a
 // terminal emulator. Keys are sent as the terminal would send them.
 class PtySession {
@@ -21,11 +32,7 @@ class PtySession {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kPatience{8000};
 
-  // The program sees TERM=xterm-256color, then `environment`: "NAME=value" sets a variable,
-  // "NAME" alone removes it.
-  PtySession(const std::filesystem::path& workingDirectory, std::vector<std::string> arguments,
-             int columns = 80, int rows = 25, const termios& modes = CookedModes(),
-             const std::vector<std::string>& environment = {});
+  explicit PtySession(const std::filesystem::path& workingDirectory, PtyOptions options = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

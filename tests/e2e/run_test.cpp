@@ -76,7 +76,7 @@ TEST_F(RealTerminal, ACompleteRunShowsTheColoursAndRestoresTheTerminal) {
 }
 
 TEST_F(RealTerminal, ARejectedKeyEndsWithTryAgainAndExitCodeOne) {
-  PtySession session(scratch.Path(), {"-red"});
+  PtySession session(scratch.Path(), {.arguments = {"-red"}});
   ASSERT_TRUE(session.WaitForText("3 = REQUEST"));
   session.Send("x");
   EXPECT_EQ(session.WaitForExit(), 1);
@@ -95,7 +95,7 @@ TEST_F(RealTerminal, CtrlCShowsCaretCAndEndsWith255) {
 
 TEST_F(RealTerminal, ARefusedParameterIsAnsweredBelowTheCommandLine) {
   std::filesystem::remove("TAVIX.ADD");
-  PtySession session(scratch.Path(), {"-Red"});
+  PtySession session(scratch.Path(), {.arguments = {"-Red"}});
   EXPECT_EQ(session.WaitForExit(), 1);
   EXPECT_EQ(session.Row(1), "Bad Parameter! Try Again!");
   // Nothing moved the cursor or painted the screen before the message.

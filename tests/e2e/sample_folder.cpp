@@ -5,21 +5,6 @@
 
 namespace tavix {
 
-KeySteps OneCdWizardAfterTheName() {
-  return {
-      {"How many CD's do you have?", "1\r"},
-      {"What is the name of the CD?", "Disc\r"},
-      {"What key do you want to access the Disc CD?", "D\r"},
-      {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
-      {"What is the security of Disc CD? Example: >25", ">5\r"},
-      {"What is the CDROM drive letter of this CD?", "F\r"},
-      {"Do you want to continue? Y or N", "y"},
-      {"Configuration Complete... Press any key!", " "},
-      {"3 = REQUEST", "1"},
-      {"Tavix just made one!", "x"},
-  };
-}
-
 FolderFiles FilesIn(const std::filesystem::path& folder) {
   FolderFiles files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -16,13 +16,6 @@ inline const std::string kSampleSiteConfig =
     "Clip Art\r\nC\r\nC:\\CDROM\\CLIPART\\EZROM.CFG\r\n>50\r\nG\r\n\r\n";
 inline const std::string kSampleExtras = "DISKS\r\n";
 
-// What a terminal shows and the keys that answer it, one step after the other.
-using KeySteps = std::vector<std::pair<std::string, std::string>>;
-
-// The wizard's questions after the BBS name for a site of one CD ("Disc"), then its status
-// (online) and the key at the extras notice, with the keys that answer them.
-KeySteps OneCdWizardAfterTheName();
-
 using FolderFiles = std::map<std::string, std::string>;
 
 // The regular files of a folder, by name.

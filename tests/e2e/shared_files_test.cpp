@@ -17,6 +17,7 @@
 #include "platform/fakes/scratch_directory.h"
 #include "platform/posix/testing/lease_holder.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 #include "terminal_checks.h"
 
@@ -80,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DanglingLink, AsTheSiteConfigurationGetsTheWizardsFile) {
   ScratchDirectory scratch;
   fs::create_symlink("SITE.CFG", "TAVIX.CFG");
-  std::string keys = "yBoard\r";
-  for (const auto& [question, answer] : OneCdWizardAfterTheName()) {
-    keys += answer;
-  }
-  const PipedOutcome outcome = RunPiped(scratch.Path(), {}, keys);
+  const PipedOutcome outcome = RunPiped(scratch.Path(), {}, FirstRunOfOneCd("Board").PipedKeys());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_TRUE(fs::is_symlink("TAVIX.CFG"));
   EXPECT_EQ(FirstLines(ScratchDirectory::ReadFile("SITE.CFG"), 3), "Board\r\n1\r\n\r\n");
@@ -171,7 +168,7 @@ TEST(HeldTerminal, ShowsEveryByteOnceItGoesOn) {
   const std::string binary = PtySession::Binary();
   const std::string launcher = HeldTerminalLauncher();
   ::setenv("TAVIX_BINARY", launcher.c_str(), 1);
-  PtySession session(scratch.Path(), {binary});
+  PtySession session(scratch.Path(), {.arguments = {binary}});
   ::setenv("TAVIX_BINARY", binary.c_str(), 1);
   EXPECT_FALSE(session.WaitForText(kFirstQuestion, std::chrono::milliseconds(500)));
   const int terminal =

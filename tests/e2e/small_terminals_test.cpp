@@ -12,6 +12,7 @@
 #include "piped_run.h"
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 #include "terminal_checks.h"
 
@@ -39,9 +40,8 @@ bool AskedInSight(PtySession& session, std::string_view question) {
   return row != 0 && cursorRow >= row && cursorRow <= row + 4;
 }
 
-::testing::AssertionResult AnswerInSight(
-    PtySession& session, const std::vector<std::pair<std::string, std::string>>& steps) {
-  for (const auto& [question, keys] : steps) {
+::testing::AssertionResult AnswerInSight(PtySession& session, const RunScript& script) {
+  for (const auto& [question, keys] : script.Steps()) {
     if (!session.WaitUntil([&] { return AskedInSight(session, question); })) {
       return ::testing::AssertionFailure()
              << "\"" << question << "\" not in sight; cursor on row "
@@ -56,49 +56,29 @@ class ShortTerminals : public testing::TestWithParam<int> {};
 
 TEST_P(ShortTerminals, AskEveryQuestionOfTheWizardAndTheSecondRunInSight) {
   const int rows = GetParam();
+  const RunScript firstRun = WizardAnswers("Board")
+                                 .Cd(kDiscCd)
+                                 .Cd({"Other", "O", "C:\\O\\EZROM.CFG", ">9", "G"})
+                                 .Script()
+                                 .ThenStatus("Disc", "1")
+                                 .ThenStatus("Other", "2")
+                                 .ThenExtrasNotice();
   FolderFiles expected;
   {
     ScratchDirectory reference;
-    RunPiped(reference.Path(), {},
-             "yBoard\r2\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry"
-             "Other\rO\rC:\\O\\EZROM.CFG\r>9\rG\ry 12x");
+    RunPiped(reference.Path(), {}, firstRun.PipedKeys());
     expected = FilesIn(reference.Path());
   }
   ScratchDirectory scratch;
   {
-    PtySession session(scratch.Path(), {}, 80, rows);
-    EXPECT_TRUE(AnswerInSight(
-        session, {{"Would you like to create one now?", "y"},
-                  {"What is the name of your BBS?", "Board\r"},
-                  {"How many CD's do you have?", "2\r"},
-                  {"What is the name of the CD?", "Disc\r"},
-                  {"What key do you want to access the Disc CD?", "D\r"},
-                  {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
-                  {"What is the security of Disc CD? Example: >25", ">5\r"},
-                  {"What is the CDROM drive letter of this CD?", "F\r"},
-                  {"Do you want to continue? Y or N", "y"},
-                  {"What is the name of the CD?", "Other\r"},
-                  {"What key do you want to access the Other CD?", "O\r"},
-                  {"What is the path to the Other CD configuration file?", "C:\\O\\EZROM.CFG\r"},
-                  {"What is the security of Other CD? Example: >25", ">9\r"},
-                  {"What is the CDROM drive letter of this CD?", "G\r"},
-                  {"Do you want to continue? Y or N", "y"},
-                  {"Configuration Complete... Press any key!", " "},
-                  {"What is the status of CD Disc ?", ""},
-                  {"3 = REQUEST", "1"},
-                  {"What is the status of CD Other ?", ""},
-                  {"3 = REQUEST", "2"},
-                  {"Tavix just made one!", "x"}}))
-        << session.Output();
+    PtySession session(scratch.Path(), {.rows = rows});
+    EXPECT_TRUE(AnswerInSight(session, firstRun)) << session.Output();
     EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
     EXPECT_TRUE(LeftTheTerminalAsFound(session));
     EXPECT_EQ(FilesIn(scratch.Path()), expected);
   }
-  PtySession session(scratch.Path(), {}, 80, rows);
-  EXPECT_TRUE(AnswerInSight(session, {{"What is the status of CD Disc ?", ""},
-                                      {"3 = REQUEST", "3"},
-                                      {"What is the status of CD Other ?", ""},
-                                      {"3 = REQUEST", "1"}}))
+  PtySession session(scratch.Path(), {.rows = rows});
+  EXPECT_TRUE(AnswerInSight(session, RunScript{}.ThenStatus("Disc", "3").ThenStatus("Other", "1")))
       << session.Output();
   EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
   EXPECT_TRUE(LeftTheTerminalAsFound(session));

@@ -13,6 +13,7 @@
 #include "piped_run.h"
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 #include "terminal_checks.h"
 
@@ -35,7 +36,7 @@ void Prepare(Folder folder) {
 std::string CompleteRunKeys(Folder folder) {
   switch (folder) {
     case Folder::kEmpty:
-      return "yBoard\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x";
+      return FirstRunOfOneCd().PipedKeys();
     case Folder::kConfigured:
       return "123";
     case Folder::kConfiguredWithoutExtras:
@@ -53,18 +54,13 @@ FolderFiles CompleteRunFiles(Folder folder, const std::vector<std::string>& argu
   return FilesIn(scratch.Path());
 }
 
-struct Step {
-  std::string waitFor;
-  std::string send;
-};
-
 constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 
 struct Stop {
   std::string name;
   Folder folder;
   std::vector<std::string> arguments;
-  std::vector<Step> steps;
+  RunScript steps;
   int exitCode;
   std::string lastWords;
   // The files there afterwards, each with the number of lines it keeps of the complete run's.
@@ -73,28 +69,13 @@ struct Stop {
   friend void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
 };
 
-const std::vector<Step> kWizardUpToTheCd = {
-    {"Would you like to create one now?", "y"},
-    {"What is the name of your BBS?", "Board\r"},
-    {"How many CD's do you have?", "1\r"},
-};
-const std::vector<Step> kWizardCd = {
-    {"What is the name of the CD?", "Disc\r"},
-    {"What key do you want to access the Disc CD?", "D\r"},
-    {"What is the path to the Disc CD configuration file?", "C:\\D\\EZROM.CFG\r"},
-    {"What is the security of Disc CD? Example: >25", ">5\r"},
-    {"What is the CDROM drive letter of this CD?", "F\r"},
-};
+const RunScript kWizardUpToTheCd = WizardAnswers("Board").Cd(kDiscCd).Opening();
+const RunScript kWizardCd = WizardAnswers::CdFields(kDiscCd);
 
-std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
-  steps.insert(steps.end(), more.begin(), more.end());
-  return steps;
-}
-
-const std::vector<Step> kFirstCdOnline = {{"3 = REQUEST", "1"}};
-const std::vector<Step> kAllThreeAnswered = {{"3 = REQUEST", "1"},
-                                             {"Please put CD Shareware", "2"},
-                                             {"What is the status of CD Clip Art ?", "3"}};
+const RunScript kFirstCdOnline = {{"3 = REQUEST", "1"}};
+const RunScript kAllThreeAnswered = {{"3 = REQUEST", "1"},
+                                     {"Please put CD Shareware", "2"},
+                                     {"What is the status of CD Clip Art ?", "3"}};
 
 const Stop kStops[] = {
     {"RefusedParameter",
@@ -114,21 +95,21 @@ const Stop kStops[] = {
     {"CtrlCInTheWizard",
      Folder::kEmpty,
      {},
-     Then(kWizardUpToTheCd, {{"What is the name of the CD?", "\x03"}}),
+     kWizardUpToTheCd.Then({{"What is the name of the CD?", "\x03"}}),
      255,
      "^C",
      {{"TAVIX.CFG", 3}}},
     {"NoToTheWizardsContinue",
      Folder::kEmpty,
      {},
-     Then(Then(kWizardUpToTheCd, kWizardCd), {{"Do you want to continue? Y or N", "n"}}),
+     kWizardUpToTheCd.Then(kWizardCd).Then({{"Do you want to continue? Y or N", "n"}}),
      1,
      "Try Again!",
      {{"TAVIX.CFG", 9}}},
     {"RejectedStatusKey",
      Folder::kConfigured,
      {"-red"},
-     Then(kFirstCdOnline, {{"Please put CD Shareware", "x"}}),
+     kFirstCdOnline.Then({{"Please put CD Shareware", "x"}}),
      1,
      "Try Again!",
      {{"TAVIX.CFG", kWhole},
@@ -139,7 +120,7 @@ const Stop kStops[] = {
     {"CtrlCAtAStatusPrompt",
      Folder::kConfigured,
      {},
-     Then(kFirstCdOnline, {{"Please put CD Shareware", "\x03"}}),
+     kFirstCdOnline.Then({{"Please put CD Shareware", "\x03"}}),
      255,
      "^C",
      {{"TAVIX.CFG", kWhole},
@@ -150,7 +131,7 @@ const Stop kStops[] = {
     {"CtrlCAtTheExtrasKeyWait",
      Folder::kConfiguredWithoutExtras,
      {},
-     Then(kAllThreeAnswered, {{"Press a key...", "\x03"}}),
+     kAllThreeAnswered.Then({{"Press a key...", "\x03"}}),
      255,
      "^C",
      {{"TAVIX.CFG", kWhole},
@@ -167,11 +148,8 @@ TEST_P(Stops, LeaveTheFilesAsFarAsTheRunCameAndTheTerminalAsFound) {
   const FolderFiles complete = CompleteRunFiles(stop.folder, stop.arguments);
   ScratchDirectory scratch;
   Prepare(stop.folder);
-  PtySession session(scratch.Path(), stop.arguments);
-  for (const Step& step : stop.steps) {
-    ASSERT_TRUE(session.WaitForText(step.waitFor)) << step.waitFor << "\n" << session.Output();
-    session.Send(step.send);
-  }
+  PtySession session(scratch.Path(), {.arguments = stop.arguments});
+  ASSERT_TRUE(Play(session, stop.steps));
   EXPECT_EQ(session.WaitForExit(), stop.exitCode) << session.Output();
   EXPECT_TRUE(session.ScreenContains(stop.lastWords)) << session.Output();
   EXPECT_TRUE(LeftTheTerminalAsFound(session));

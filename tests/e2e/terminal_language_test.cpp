@@ -28,7 +28,7 @@ Outcome AnswerThreeCds(const std::vector<std::string>& environment) {
   ScratchDirectory scratch;
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
-  PtySession session(scratch.Path(), {}, 80, 25, PtySession::CookedModes(), environment);
+  PtySession session(scratch.Path(), {.environment = environment});
   for (const char* answer : {"1", "2", "3"}) {
     EXPECT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
     session.Send(answer);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalLanguageSetting, TheTitleIsFramedInStandInsUnderTheCLocale) {
   ScratchDirectory scratch;
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
-  PtySession session(scratch.Path(), {}, 80, 25, PtySession::CookedModes(), {"LC_ALL=C"});
+  PtySession session(scratch.Path(), {.environment = {"LC_ALL=C"}});
   ASSERT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
   EXPECT_TRUE(session.ScreenContains("+-----")) << session.Output();
   EXPECT_TRUE(session.ScreenContains("TAVIX CD-ROM door menu tool"));

@@ -10,6 +10,7 @@
 #include "piped_run.h"
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 #include "terminal_checks.h"
 
@@ -38,23 +39,17 @@ std::vector<std::string> Trimmed(std::vector<std::string> lines) {
 }
 
 TEST(WholeRuns, AFirstRunThroughTheWizardThenASecondRunInTheOtherTheme) {
+  const RunScript kSecondRun = RunScript{}.ThenStatus("Disc", "2");
   ScratchDirectory scratch;
   FolderFiles firstRunFiles;
   {
     ScratchDirectory reference;
-    RunPiped(reference.Path(), {}, "yBoard\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x");
+    RunPiped(reference.Path(), {}, FirstRunOfOneCd().PipedKeys());
     firstRunFiles = FilesIn(reference.Path());
   }
   {
     PtySession session(scratch.Path(), {});
-    KeySteps steps = {{"Would you like to create one now?", "y"},
-                      {"What is the name of your BBS?", "Board\r"}};
-    const KeySteps rest = OneCdWizardAfterTheName();
-    steps.insert(steps.end(), rest.begin(), rest.end());
-    for (const auto& [text, keys] : steps) {
-      ASSERT_TRUE(session.WaitForText(text)) << text << "\n" << session.Output();
-      session.Send(keys);
-    }
+    ASSERT_TRUE(Play(session, FirstRunOfOneCd()));
     EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
     EXPECT_TRUE(session.ScreenContains("TAVIX VERSION 3.1b"));
     EXPECT_TRUE(LeftTheTerminalAsFound(session));
@@ -67,13 +62,11 @@ TEST(WholeRuns, AFirstRunThroughTheWizardThenASecondRunInTheOtherTheme) {
     for (const auto& [name, bytes] : firstRunFiles) {
       ScratchDirectory::WriteFile(name, bytes);
     }
-    RunPiped(reference.Path(), {"-red"}, "2");
+    RunPiped(reference.Path(), {"-red"}, kSecondRun.PipedKeys());
     secondRunFiles = FilesIn(reference.Path());
   }
-  PtySession session(scratch.Path(), {"-red"});
-  ASSERT_TRUE(session.WaitForText("What is the status of CD Disc ?")) << session.Output();
-  ASSERT_TRUE(session.WaitForText("3 = REQUEST"));
-  session.Send("2");
+  PtySession session(scratch.Path(), {.arguments = {"-red"}});
+  ASSERT_TRUE(Play(session, kSecondRun));
   EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
   EXPECT_EQ(session.Output().find("You need a TAVIX.CFG file!"), std::string::npos);
   EXPECT_EQ(session.Output().find("**WARNING**"), std::string::npos);
@@ -106,7 +99,7 @@ TEST_P(OtherSizes, LoseAndGarbleNothing) {
     ScratchDirectory pc;
     ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
     ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
-    PtySession session(pc.Path(), arguments, 80, 25);
+    PtySession session(pc.Path(), {.arguments = arguments});
     AnswerAllThree(session);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Output();
     pcTranscript = Trimmed(Transcript(session));
@@ -115,7 +108,8 @@ TEST_P(OtherSizes, LoseAndGarbleNothing) {
   ScratchDirectory scratch;
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
-  PtySession session(scratch.Path(), arguments, size.columns, size.rows);
+  PtySession session(scratch.Path(),
+                     {.arguments = arguments, .columns = size.columns, .rows = size.rows});
   AnswerAllThree(session);
   EXPECT_EQ(session.WaitForExit(), 0) << session.Output();
   EXPECT_EQ(Trimmed(Transcript(session)), pcTranscript);

@@ -21,8 +21,9 @@
 
 #include "console_record.h"
 #include "platform/fakes/scratch_directory.h"
-#include "platform/terminal_size.h"
+#include "platform/screen/terminal_size.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 
 namespace tavix {
@@ -49,14 +50,9 @@ std::string WindowsPath(const fs::path& path) {
   return windows;
 }
 
-struct Step {
-  std::string waitFor;
-  std::string send;
-};
-
-const Step kAnswerFirst{"What is the status of CD Shareware Breakthrough ?", "1"};
-const Step kAnswerSecond{"What is the status of CD Games Galore ?", "2"};
-const Step kAnswerThird{"What is the status of CD Clip Art ?", "3"};
+const ScriptStep kAnswerFirst{"What is the status of CD Shareware Breakthrough ?", "1"};
+const ScriptStep kAnswerSecond{"What is the status of CD Games Galore ?", "2"};
+const ScriptStep kAnswerThird{"What is the status of CD Clip Art ?", "3"};
 
 struct Outcome {
   int exitCode = -1;
@@ -89,10 +85,10 @@ using RecordShows = std::function<bool(const std::string& text)>;
 
 // Takes the steps in `session`; each prompt must become readable on the terminal first, and in
 // the console's record where there is one.
-Outcome Drive(PtySession& session, const fs::path& folder, const std::vector<Step>& steps,
+Outcome Drive(PtySession& session, const fs::path& folder, const RunScript& steps,
               std::chrono::milliseconds patience, const RecordShows& recordShows = {}) {
   Outcome outcome;
-  for (const Step& step : steps) {
+  for (const ScriptStep& step : steps.Steps()) {
     EXPECT_TRUE(session.WaitForText(step.waitFor, patience))
         << "never readable: " << step.waitFor << "\n"
         << testing::PrintToString(Rows(session));
@@ -112,11 +108,11 @@ Outcome Drive(PtySession& session, const fs::path& folder, const std::vector<Ste
   return outcome;
 }
 
-Outcome RunOnLinux(const std::vector<Step>& steps, std::vector<std::string> arguments = {}) {
+Outcome RunOnLinux(const RunScript& steps, std::vector<std::string> arguments = {}) {
   ScratchDirectory scratch;
   const fs::path folder = PrepareFolder(scratch.Path() / "linux");
   ::setenv("TAVIX_BINARY", Setting("TAVIX_LINUX_BINARY").c_str(), 1);
-  PtySession session(folder, std::move(arguments));
+  PtySession session(folder, {.arguments = std::move(arguments)});
   return Drive(session, folder, steps, PtySession::kPatience);
 }
 
@@ -127,7 +123,7 @@ struct WindowsOutcome {
 
 // tavix.exe started by the console driver, which first gives the console `attribute` (two hex
 // digits, or "-" for the console as Wine makes it).
-WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attribute,
+WindowsOutcome RunOnWine(const RunScript& steps, const std::string& attribute,
                          const std::vector<std::string>& arguments = {}, TerminalSize size = {}) {
   ScratchDirectory scratch;
   const fs::path folder = PrepareFolder(scratch.Path() / "windows");
@@ -136,7 +132,9 @@ WindowsOutcome RunOnWine(const std::vector<Step>& steps, const std::string& attr
   std::vector<std::string> driverArguments = {Setting("TAVIX_CONSOLE_DRIVER"), WindowsPath(record),
                                               attribute, WindowsPath(Setting("TAVIX_EXE"))};
   driverArguments.insert(driverArguments.end(), arguments.begin(), arguments.end());
-  PtySession session(folder, std::move(driverArguments), size.columns, size.rows);
+  PtySession session(
+      folder,
+      {.arguments = std::move(driverArguments), .columns = size.columns, .rows = size.rows});
   const RecordShows recordShows = [&](const std::string& text) {
     const auto snapshots = ReadConsoleRecord(record);
     const std::u32string wanted(text.begin(), text.end());  // the prompts are ASCII
@@ -210,7 +208,7 @@ struct ConsoleColours {
 class SecondRun : public testing::TestWithParam<ConsoleColours> {};
 
 TEST_P(SecondRun, AnsweringOneTwoThreeShowsEveryLineAndLeavesTheLinuxFiles) {
-  const std::vector<Step> steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
+  const RunScript steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
   const Outcome onLinux = RunOnLinux(steps);
   const WindowsOutcome onWine = RunOnWine(steps, Hex(GetParam().painted));
 
@@ -252,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Consoles, SecondRun,
 
 struct KeyAtPrompt {
   std::string name;
-  std::vector<Step> steps;
+  RunScript steps;
 
   friend void PrintTo(const KeyAtPrompt& key, std::ostream* out) { *out << key.name; }
 };
@@ -277,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Rejection {
   std::string name;
   std::vector<std::string> arguments;
-  std::vector<Step> steps;
+  RunScript steps;
   std::u32string message;
 
   friend void PrintTo(const Rejection& rejection, std::ostream* out) { *out << rejection.name; }
@@ -310,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A console window smaller than the screen shows the part around the cursor, as a small terminal
 // does: each question is readable when it is asked.
 TEST(SmallConsole, EveryQuestionIsInSightAndTheFilesAreLinuxs) {
-  const std::vector<Step> steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
+  const RunScript steps = {kAnswerFirst, kAnswerSecond, kAnswerThird};
   const Outcome onLinux = RunOnLinux(steps);
   const WindowsOutcome onWine = RunOnWine(steps, "-", {}, TerminalSize{60, 20});
   EXPECT_EQ(onWine.outcome.exitCode, onLinux.exitCode);

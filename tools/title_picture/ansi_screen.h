@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 namespace tavix {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iostream>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "title/crunched_screen.h"
 #include "title/title_image.h"
 #include "tools/title_picture/ansi_screen.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tools/title_picture/crunch_screen.h"
 
 namespace tavix {

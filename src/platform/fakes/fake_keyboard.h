@@ -4,7 +4,7 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 namespace tavix {
 

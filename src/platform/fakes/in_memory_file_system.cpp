@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/buffered_text_file.h"
+#include "platform/files/buffered_text_file.h"
 
 namespace tavix {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/fakes/fake_clock.h"
-#include "platform/tone.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

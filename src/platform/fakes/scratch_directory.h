@@ -9,7 +9,8 @@
 namespace tavix {
 
 // A TemporaryFolder made the current directory for the life of a test, for the tests that run
-// on real files of the current directory: the POSIX file system's own and the whole program's.
+// on real files of the current directory: the POSIX and Windows file systems' own and the whole
+// program's.
 // Every other test keeps its files in memory (InMemoryFileSystem).
 class ScratchDirectory {
  public:

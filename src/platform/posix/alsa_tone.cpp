@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/posix/alsa_library.h"
-#include "platform/square_wave.h"
+#include "platform/tone/square_wave.h"
 
 namespace tavix {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/tone.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/routines/console_routines.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
 #include "platform/posix/posix_clock.h"
+#include "platform/testing/alarm_notes.h"
 #include "platform/testing/captured_output.h"
 
 namespace tavix {
@@ -130,7 +130,7 @@ TEST_F(AlsaToneTest, TheAlarmIsHighThenLowWithoutAGapAndEndsSilent) {
     ASSERT_NE(tone, nullptr);
     PosixClock clock;
     const auto start = std::chrono::steady_clock::now();
-    Alarm(*tone, clock);
+    PlayAlarmNotes(*tone, clock);
     alarmTook = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
   }
   // The file takes samples at once: nothing beyond the pauses is waited for.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/io_error.h"
+#include "platform/files/io_error.h"
 
 namespace tavix {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/buffered_text_file.h"
+#include "platform/files/buffered_text_file.h"
 #include "platform/posix/posix_errors.h"
 
 namespace tavix {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/posix/file_calls.h"
 #include "platform/posix/posix_errors.h"
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/glyph_table.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/text/glyph_table.h"
 
 namespace tavix {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/keyboard.h"
+#include "platform/keys/key_queue.h"
+#include "platform/keys/keyboard.h"
+#include "platform/keys/terminal_key_strings.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/terminal_charset.h"
-#include "platform/terminal_key_strings.h"
 
 namespace tavix {
 

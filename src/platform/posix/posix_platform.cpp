@@ -10,8 +10,8 @@
 
 #include "platform/posix/posix_glyph_table.h"
 #include "platform/posix/terminal_write.h"
-#include "platform/terminal_display.h"
-#include "platform/transcript_display.h"
+#include "platform/screen/terminal_display.h"
+#include "platform/screen/transcript_display.h"
 
 namespace tavix {
 

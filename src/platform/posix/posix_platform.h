@@ -3,8 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/flushing_tone.h"
+#include "platform/console/console.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
@@ -13,8 +12,9 @@
 #include "platform/posix/system_tone.h"
 #include "platform/posix/terminal_charset.h"
 #include "platform/posix/terminfo_entry.h"
-#include "platform/terminal_capabilities.h"
-#include "platform/timed_flusher.h"
+#include "platform/screen/terminal_capabilities.h"
+#include "platform/screen/timed_flusher.h"
+#include "platform/tone/flushing_tone.h"
 
 namespace tavix {
 

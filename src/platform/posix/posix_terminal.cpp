@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "platform/escape_sequences.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/terminal_write.h"
 #include "platform/posix/uninterrupted.h"
+#include "platform/screen/escape_sequences.h"
 
 namespace tavix {
 

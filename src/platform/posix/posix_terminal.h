@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal_size.h"
+#include "platform/screen/terminal_size.h"
 
 namespace tavix {
 

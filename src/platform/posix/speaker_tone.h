@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tone.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

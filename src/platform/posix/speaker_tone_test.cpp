@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/routines/console_routines.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
+#include "platform/testing/alarm_notes.h"
 
 namespace tavix {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(SpeakerToneTest, TheAlarmSendsEachPitchOnceAndEndsSilent) {
     const auto speaker = OpenNode();
     ASSERT_NE(speaker, nullptr);
     FakeClock clock;
-    Alarm(*speaker, clock);
+    PlayAlarmNotes(*speaker, clock);
     EXPECT_EQ(SentPitches(), (Pitches{1200, 600, 0}));
   }
   EXPECT_EQ(SentPitches(), (Pitches{1200, 600, 0})) << "closing a silent speaker sends nothing";

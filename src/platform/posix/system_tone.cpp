@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/bell_tone.h"
+#include "platform/tone/bell_tone.h"
 #ifdef TAVIX_HAVE_PC_SPEAKER
 #include "platform/posix/speaker_tone.h"
 #endif

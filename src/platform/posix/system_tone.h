@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tone.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

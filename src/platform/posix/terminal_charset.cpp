@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace tavix {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/typed_charset.h"
+#include "platform/text/typed_charset.h"
 
 namespace tavix {
 

@@ -4,12 +4,21 @@
 
 #include <array>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/keys/key_decoder.h"
+#include "platform/keys/pc_keys.h"
 
 namespace tavix {
 namespace {
+
+KeyEvent Character(std::uint8_t code) {
+  return KeyEvent::Pressed(Key{code, 0});
+}
 
 TEST(TerminalCharset, IsDecidedByTheLocalesCodeset) {
   const struct {
@@ -89,6 +98,17 @@ TEST(TypedCharset, ReadsEachByteInItsCharset) {
     EXPECT_EQ((*raw->singleByte)[0x82 - 0x80], 0x82);
   }
   EXPECT_FALSE(TypedCharsetFor({CharsetKind::kUtf8, ""}).singleByte.has_value());
+}
+
+// The decoder reads typed bytes through the table the charset gives.
+TEST(TypedCharset, DecodesASingleByteCharsetThroughItsTable) {
+  KeyDecoder decoder(TypedCharsetFor({CharsetKind::kOther, "ISO-8859-1"}));
+  std::vector<KeyEvent> events;
+  // e acute, a C1 control (no typed character), the currency sign code page 437 lacks.
+  decoder.Feed("\xe9\x82\xa4z\x1b\xe9", events);
+  decoder.Quiet(events);
+  EXPECT_EQ(events, (std::vector<KeyEvent>{Character(0x82), Character(0x82), Character('z'),
+                                           KeyEvent::Pressed(Key{0, kNoPcKey})}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/terminal_capabilities.h"
-#include "platform/terminal_key_strings.h"
+#include "platform/keys/terminal_key_strings.h"
+#include "platform/screen/terminal_capabilities.h"
 
 namespace tavix {
 

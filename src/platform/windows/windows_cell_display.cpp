@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/control_codes.h"
-#include "platform/cp437.h"
+#include "platform/text/control_codes.h"
+#include "platform/text/cp437.h"
 #include "platform/windows/windows_text_output.h"
 
 namespace tavix {

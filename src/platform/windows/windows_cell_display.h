@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
-#include "platform/screen_buffer.h"
-#include "platform/viewport.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_buffer.h"
+#include "platform/screen/viewport.h"
 
 namespace tavix {
 

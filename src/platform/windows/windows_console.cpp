@@ -3,7 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "platform/escape_sequences.h"
+#include "platform/screen/escape_sequences.h"
 #include "platform/windows/windows_text_output.h"
 #include "platform/windows/windows_virtual_terminal.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/terminal_size.h"
+#include "platform/screen/terminal_size.h"
 
 namespace tavix {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/io_error.h"
+#include "platform/files/io_error.h"
 
 namespace tavix {
 

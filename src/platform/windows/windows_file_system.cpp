@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/buffered_text_file.h"
+#include "platform/files/buffered_text_file.h"
 #include "platform/windows/windows_errors.h"
 
 namespace tavix {

@@ -4,48 +4,36 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/testing/file_steps.h"
+#include "platform/testing/file_system_contract.h"
 
 namespace tavix {
 namespace {
 
-using namespace std::string_literals;
-
 // The tests run in a fresh directory of their own, as the program runs in the board's folder.
+struct WindowsFolder : DiskFolder<WindowsFileSystem> {
+  static constexpr IoError kMissingFolder{3};
+  // Windows has a read-only attribute but no write-only one.
+  static constexpr bool kHasWriteOnlyFiles = false;
+  // Links need a privilege most Windows accounts lack; a board's folder has none.
+  static constexpr bool kHasLinks = false;
+
+  void SetAccess(const std::string& name, Access access) {
+    SetFileAttributesA(name.c_str(), access == Access::kReadOnly ? FILE_ATTRIBUTE_READONLY
+                                                                 : FILE_ATTRIBUTE_NORMAL);
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Windows, FileSystemContract, WindowsFolder);
+
 struct WindowsFiles : testing::Test {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path scratch;
-  WindowsFileSystem files;
+  WindowsFolder folder;
+  WindowsFileSystem& files = folder.files;
 
-  void SetUp() override {
-    scratch = std::filesystem::temp_directory_path() /
-              ("tavix-windows-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directory(scratch);
-    std::filesystem::current_path(scratch);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {
-      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    std::filesystem::remove_all(scratch);
-  }
-
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteFile(const std::string& name, const std::string& bytes) { folder.Put(name, bytes); }
+  std::string Contents(const std::string& name) { return folder.Contents(name); }
 
   static void MakeReadOnly(const std::string& name) {
     ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));

@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/text/cp437.h"
 
 namespace tavix {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/keyboard.h"
+#include "platform/keys/key_queue.h"
+#include "platform/keys/keyboard.h"
 #include "platform/windows/windows_console.h"
 
 namespace tavix {

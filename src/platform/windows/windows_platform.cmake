@@ -25,7 +25,7 @@ tavix_add_tests(tavix_windows_tests
     windows/windows_key_events_test.cpp
     windows/windows_text_output_test.cpp
     windows/windows_tone_test.cpp
-  LIBRARIES tavix_platform_windows
+  LIBRARIES tavix_platform_windows tavix_platform_fakes
 )
 
 # Starts a program on the console it runs in and records the console's cells: the live-console

@@ -1,6 +1,6 @@
 #include "platform/windows/windows_platform.h"
 
-#include "platform/transcript_display.h"
+#include "platform/screen/transcript_display.h"
 #include "platform/windows/windows_cell_display.h"
 
 namespace tavix {

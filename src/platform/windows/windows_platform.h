@@ -3,10 +3,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/flushing_tone.h"
+#include "platform/console/console.h"
 #include "platform/platform.h"
-#include "platform/terminal_display.h"
+#include "platform/screen/terminal_display.h"
+#include "platform/tone/flushing_tone.h"
 #include "platform/windows/windows_clock.h"
 #include "platform/windows/windows_console.h"
 #include "platform/windows/windows_file_system.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/screen_buffer.h"
-#include "platform/terminal_display.h"
+#include "platform/screen/screen_buffer.h"
+#include "platform/screen/terminal_display.h"
+#include "platform/text/cp437.h"
 
 namespace tavix {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/bell_tone.h"
-#include "platform/tone.h"
+#include "platform/tone/bell_tone.h"
+#include "platform/tone/tone.h"
 
 namespace tavix {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/escape_sequences.h"
+#include "platform/screen/escape_sequences.h"
 #include "platform/windows/windows_text_output.h"
 
 namespace tavix {

@@ -1,0 +1,82 @@
+#include "platform/text/glyph_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/cp437.h"
+
+namespace tavix {
+namespace {
+
+// Latin-1 has every code point below 256 as the byte of the same value.
+std::optional<std::string> Latin1(char32_t codePoint) {
+  if (codePoint > 0xFF) {
+    return std::nullopt;
+  }
+  return std::string(1, static_cast<char>(codePoint));
+}
+
+bool IsShownAsIs(std::uint8_t byte) {
+  return byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte > 0x9F);
+}
+
+TEST(GlyphTable, StandInsDrawBoxesAndBlocksInAscii) {
+  const GlyphTable ascii = GlyphTable::Ascii();
+  const std::pair<std::uint8_t, std::string_view> cases[] = {
+      {0xC4, "-"}, {0xCD, "="}, {0xB3, "|"}, {0xBA, "|"}, {0xDA, "+"}, {0xBF, "+"}, {0xC0, "+"},
+      {0xD9, "+"}, {0xC5, "+"}, {0xDB, "#"}, {0xB2, "#"}, {0xB0, ":"}, {0xDC, ":"}, {0xDF, ":"},
+      {0x82, "e"}, {0x9A, "U"}, {0x1B, "<"}, {0x00, " "}, {'A', "A"},  {'~', "~"},  {' ', " "},
+  };
+  for (const auto& [byte, expected] : cases) {
+    EXPECT_EQ(ascii[byte], expected) << "byte " << int{byte};
+  }
+}
+
+TEST(GlyphTable, EveryGlyphOfAnEightBitCharsetIsPrintable) {
+  for (const GlyphTable& table : {GlyphTable::Ascii(), GlyphTable::Encoded(Latin1)}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const std::string_view glyph = table[static_cast<std::uint8_t>(byte)];
+      ASSERT_FALSE(glyph.empty()) << "byte " << byte;
+      for (char c : glyph) {
+        EXPECT_TRUE(IsShownAsIs(static_cast<std::uint8_t>(c))) << "byte " << byte;
+      }
+    }
+  }
+}
+
+TEST(GlyphTable, ACharsetGivesItsOwnGlyphsAndStandInsForTheRest) {
+  const GlyphTable latin1 = GlyphTable::Encoded(Latin1);
+  EXPECT_EQ(latin1[0x82], "\xE9");  // é
+  EXPECT_EQ(latin1[0xE1], "\xDF");  // ß
+  EXPECT_EQ(latin1[0xFF], "\xA0");  // no-break space
+  EXPECT_EQ(latin1[0xC4], "-");     // Latin-1 has no box lines
+  EXPECT_EQ(latin1['x'], "x");
+}
+
+TEST(GlyphTable, AGlyphThatComesOutAsAControlByteIsReplaced) {
+  // As windows-1252 puts ƒ at 0x83 and a stateful charset opens with ESC.
+  const GlyphTable table =
+      GlyphTable::Encoded([](char32_t codePoint) -> std::optional<std::string> {
+        if (codePoint == 0x0192) {
+          return std::string("\x83");
+        }
+        if (codePoint == 0x00E9) {
+          return std::string("\x1b(Be");
+        }
+        return std::nullopt;
+      });
+  EXPECT_EQ(table[0x9F], "f");
+  EXPECT_EQ(table[0x82], "e");
+}
+
+TEST(GlyphTable, Utf8ShowsEveryByteAsThePcDoes) {
+  const GlyphTable utf8 = GlyphTable::Utf8();
+  EXPECT_EQ(utf8[0xC4], "\u2500");
+  EXPECT_EQ(utf8[0x1B], "\u2190");
+  EXPECT_EQ(utf8[0x82], "\u00E9");
+  EXPECT_EQ(utf8['A'], "A");
+}
+
+}  // namespace
+}  // namespace tavix
