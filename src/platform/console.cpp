@@ -45,14 +45,14 @@ void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
 void Console::ConsoleWrite(std::string_view text) {
   WriteBytes(text);
   display_.Show(screen_);
-  BreakCheck();
+  CheckBreak();
 }
 
 void Console::ConsoleWriteLine(std::string_view text) {
   WriteBytes(text);
   WriteBytes("\r\n");
   display_.Show(screen_);
-  BreakCheck();
+  CheckBreak();
 }
 
 void Console::WriteBytes(std::string_view bytes) {
@@ -69,7 +69,7 @@ void Console::WriteBytes(std::string_view bytes) {
   }
 }
 
-void Console::BreakCheck() {
+void Console::CheckBreak() {
   if (!keyboard_.TakeBreak()) {
     return;
   }
@@ -87,7 +87,7 @@ void Console::EndOfInput() {
 Key Console::ReadKey() {
   display_.Flush();
   std::optional<Key> key = keyboard_.NextKey();
-  BreakCheck();
+  CheckBreak();
   if (!key) {
     EndOfInput();
   }
@@ -99,7 +99,7 @@ std::uint8_t Console::AwaitKey() {
     const std::uint8_t code = pendingKeyCode_;
     pendingKeyCode_ = 0;
     // Handing out the second code is a key read too: a break pressed since is acted on here.
-    BreakCheck();
+    CheckBreak();
     return code;
   }
   const Key key = ReadKey();

@@ -52,7 +52,21 @@ bool IsRelativeControl(std::uint8_t byte) {
 TerminalDisplay::TerminalDisplay(TerminalWriter write, TerminalSize size, ResizeSource takeResize,
                                  std::uint8_t normalAttribute, TerminalCapabilities capabilities,
                                  GlyphTable glyphs)
-    : write_(std::move(write)),
+    : TerminalDisplay(std::make_unique<PlainWriter>(std::move(write)), nullptr, size,
+                      std::move(takeResize), normalAttribute, capabilities, std::move(glyphs)) {}
+
+TerminalDisplay::TerminalDisplay(OutputSink& sink, TerminalSize size, ResizeSource takeResize,
+                                 std::uint8_t normalAttribute, TerminalCapabilities capabilities,
+                                 GlyphTable glyphs)
+    : TerminalDisplay(nullptr, &sink, size, std::move(takeResize), normalAttribute, capabilities,
+                      std::move(glyphs)) {}
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<OutputSink> ownSink, OutputSink* sink,
+                                 TerminalSize size, ResizeSource takeResize,
+                                 std::uint8_t normalAttribute, TerminalCapabilities capabilities,
+                                 GlyphTable glyphs)
+    : ownSink_(std::move(ownSink)),
+      sink_(sink != nullptr ? *sink : *ownSink_),
       size_(size),
       viewport_(size),
       takeResize_(std::move(takeResize)),
@@ -137,14 +151,8 @@ void TerminalDisplay::Show(const ScreenBuffer& screen) {
   if (painting_) {
     Sync(screen);
   }
-  if (sendSoon_) {
-    if (!out_.empty()) {
-      sendSoon_(out_);
-      out_.clear();
-    }
-    return;
-  }
-  FlushIfLarge();
+  sink_.SendSoon(out_);
+  out_.clear();
 }
 
 void TerminalDisplay::Bell() {
@@ -426,11 +434,7 @@ void TerminalDisplay::FlushIfLarge() {
 }
 
 void TerminalDisplay::Flush() {
-  // Output sent on time may still be held there: the flush must take it along.
-  if (out_.empty() && !sendSoon_) {
-    return;
-  }
-  write_(out_);
+  sink_.SendNow(out_);
   out_.clear();
 }
 

@@ -641,19 +641,33 @@ TEST(TerminalDisplayBuffering, OutputWaitsForTheFlushAndGoesOutInOneWriteWithThe
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
 }
 
-TEST(TerminalDisplayBuffering, SentOnTimeEachOperationHandsOnItsOutputAndAFlushStillWrites) {
-  Rig rig;
+// What a display hands its sink, call by call.
+struct RecordingSink : OutputSink {
+  void SendSoon(std::string_view bytes) override {
+    if (!bytes.empty()) {
+      soon.emplace_back(bytes);
+    }
+  }
+  void SendNow(std::string_view bytes) override { now.emplace_back(bytes); }
+
   std::vector<std::string> soon;
-  rig.display.SendOnTime([&soon](std::string_view bytes) { soon.emplace_back(bytes); });
-  rig.console.ClearScreen();
-  rig.console.ConsoleWrite("Hi");
-  rig.console.MoveCursor(3, 1);
-  ASSERT_EQ(soon.size(), 2u) << "nothing for an operation that changed nothing";
-  EXPECT_EQ(soon[1], "Hi");
-  EXPECT_TRUE(rig.writes.empty());
-  rig.display.Flush();
-  EXPECT_EQ(rig.writes, std::vector<std::string>{""})
-      << "the flush reaches the writer, which sends what it holds";
+  std::vector<std::string> now;
+};
+
+TEST(TerminalDisplayBuffering, EachOperationHandsItsOutputToTheSinkAndAFlushSendsNow) {
+  RecordingSink sink;
+  TerminalDisplay display(sink, TerminalSize{}, ResizeSource{});
+  FakeKeyboard keyboard;
+  Console console(display, keyboard);
+  console.ClearScreen();
+  console.ConsoleWrite("Hi");
+  console.MoveCursor(3, 1);
+  ASSERT_EQ(sink.soon.size(), 2u) << "nothing for an operation that changed nothing";
+  EXPECT_EQ(sink.soon[1], "Hi");
+  EXPECT_TRUE(sink.now.empty());
+  display.Flush();
+  EXPECT_EQ(sink.now, std::vector<std::string>{""})
+      << "the flush reaches the sink, which sends what it holds";
 }
 
 TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {

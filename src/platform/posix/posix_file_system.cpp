@@ -25,15 +25,16 @@ IoError LastError(Transfer transfer = Transfer::kNone) {
   return PosixErrorNumber(errno, transfer);
 }
 
-// Makes the call again while a signal interrupts it, giving `onInterrupted` its turn each time.
+// Makes the call again while a signal interrupts it, giving `onInterrupted` its turn before
+// each try: long file work still sees a break or a window change at once.
 template <typename Call>
 auto Uninterrupted(const PosixFileSystem::Interruption& onInterrupted, Call call) {
   for (;;) {
+    onInterrupted();
     const auto result = call();
     if (result >= 0 || errno != EINTR) {
       return result;
     }
-    onInterrupted();
   }
 }
 
