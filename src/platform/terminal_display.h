@@ -82,8 +82,6 @@ class TerminalDisplay : public Display {
     std::bitset<ScreenBuffer::kRows> rowsInSync;
     std::optional<Position> cursor;
     std::optional<std::uint8_t> attribute;
-    // The colours in which the terminal erased the bottom row it scrolled in, until painted.
-    std::optional<std::uint8_t> bottomRowErasedIn;
   };
 
   void WriteRelative(std::string_view bytes, std::uint8_t attribute);
@@ -102,6 +100,11 @@ class TerminalDisplay : public Display {
   void PaintCell(const Cell& cell, Position at);
   // Paints `count` copies of a cell from `at` with one glyph and a repeat.
   void PaintRun(const Cell& cell, Position at, int count);
+  // Whether the terminal repeats and a repeat takes fewer bytes than the copies.
+  bool RepeatIsShorter(const Cell& cell, int count) const;
+  // A terminal that erases in the current colours shows the row a line feed scrolled in as
+  // blanks in `attribute`.
+  void TakeErasedBottomRow(std::uint8_t attribute);
   void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
   void MoveTo(Position target);

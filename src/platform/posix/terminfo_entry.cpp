@@ -26,6 +26,7 @@ TerminalCapabilities CapabilitiesOfEntry() {
   capabilities.addressesCursor = StringCapability("cup") != nullptr;
   capabilities.repeatsCharacters = StringCapability("rep") != nullptr;
   capabilities.brightColours = ::tigetnum("colors") >= 16;
+  capabilities.erasesInCurrentColours = ::tigetflag("bce") > 0;
   return capabilities;
 }
 
