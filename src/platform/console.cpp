@@ -57,8 +57,14 @@ void Console::ConsoleWriteLine(std::string_view text) {
 
 void Console::WriteBytes(std::string_view bytes) {
   display_.Wrote(bytes, screen_.TextAttribute());
-  for (char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  while (!bytes.empty()) {
+    // Plain text within a row needs no look at each byte.
+    if (const std::size_t stored = screen_.WriteRun(bytes); stored > 0) {
+      bytes.remove_prefix(stored);
+      continue;
+    }
+    const auto byte = static_cast<std::uint8_t>(bytes.front());
+    bytes.remove_prefix(1);
     if (byte == kBell) {
       display_.Bell();
     }
