@@ -20,9 +20,8 @@ namespace tavix {
 namespace {
 
 // The calls into ncurses' libtinfo, found when a terminal is there rather than linked: a piped
-// run does not load the library, and once the entry is read it is unloaded again.
+// run does not load the library.
 struct TinfoLibrary {
-  void* handle = nullptr;
   decltype(&::setupterm) setUpTerminal = nullptr;
   decltype(&::tigetstr) stringCapability = nullptr;
   decltype(&::tigetnum) numberCapability = nullptr;
@@ -39,12 +38,11 @@ bool Find(void* library, const char* name, Function& into) {
 
 // Nothing when the library or one of its calls is missing.
 std::optional<TinfoLibrary> LoadTinfo() {
-  TinfoLibrary tinfo;
-  tinfo.handle = dlopen("libtinfo.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (tinfo.handle == nullptr) {
+  void* library = dlopen("libtinfo.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
     return std::nullopt;
   }
-  void* library = tinfo.handle;
+  TinfoLibrary tinfo;
   if (!Find(library, "setupterm", tinfo.setUpTerminal) ||
       !Find(library, "tigetstr", tinfo.stringCapability) ||
       !Find(library, "tigetnum", tinfo.numberCapability) ||
@@ -104,10 +102,8 @@ TerminfoEntry ReadTerminfoEntry(const char* term) {
   if (!tinfo) {
     return {};
   }
-  TerminfoEntry entry = ReadEntry(*tinfo, term);
-  // Everything read is copied out: the library has nothing more to do in this run.
-  dlclose(tinfo->handle);
-  return entry;
+  // The library stays: its own caches (the database's folders) live in it until the end.
+  return ReadEntry(*tinfo, term);
 }
 
 #else
