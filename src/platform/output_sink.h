@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,13 @@ class PlainWriter : public OutputSink {
  public:
   explicit PlainWriter(TerminalWriter write) : write_(std::move(write)) {}
 
-  void SendSoon(std::string_view bytes) override { held_ += bytes; }
+  void SendSoon(std::string_view bytes) override {
+    held_ += bytes;
+    // A runaway text stream with no flush in sight goes out in pieces.
+    if (held_.size() >= kMostHeld) {
+      SendNow({});
+    }
+  }
   void SendNow(std::string_view bytes) override {
     held_ += bytes;
     if (!held_.empty()) {
@@ -37,6 +44,8 @@ class PlainWriter : public OutputSink {
   }
 
  private:
+  static constexpr std::size_t kMostHeld = 64 * 1024;
+
   TerminalWriter write_;
   std::string held_;
 };

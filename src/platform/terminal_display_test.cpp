@@ -705,6 +705,15 @@ TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
   EXPECT_EQ(rig.TakeOutput(), text);
 }
 
+TEST(TerminalDisplayBuffering, ManyOperationsWithNoFlushAreSentInPieces) {
+  Rig rig;
+  rig.console.ClearScreen();
+  for (int line = 0; line < 3000; ++line) {
+    rig.console.ConsoleWriteLine("Line " + std::to_string(line));
+  }
+  EXPECT_FALSE(rig.writes.empty()) << "a long stream of small operations must not pile up";
+}
+
 // --- Resize and repaint ---
 
 TEST(TerminalDisplayResize, ANewSizeIsAdoptedAtShowAndTheVisibleRegionRepainted) {
