@@ -709,7 +709,7 @@ TEST(TerminalDisplayBuffering, ManyOperationsWithNoFlushAreSentInPieces) {
   Rig rig;
   rig.console.ClearScreen();
   for (int line = 0; line < 3000; ++line) {
-    rig.console.ConsoleWriteLine("Line " + std::to_string(line));
+    rig.console.ConsoleWriteLine("Line " + std::to_string(line) + std::string(60, '.'));
   }
   EXPECT_FALSE(rig.writes.empty()) << "a long stream of small operations must not pile up";
 }
