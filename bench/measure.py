@@ -40,13 +40,17 @@ def piped(program, site):
 def on_pty(program, site):
     """Seconds for a run whose output is an 80 x 25 pseudo-terminal (keys from a file), and the
     bytes the terminal got."""
+    return on_pty_command([program], site)
+
+
+def on_pty_command(command, site):
     fresh(site)
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     received = bytearray()
     with open(os.path.join(site, "keys"), "rb") as keys:
         start = time.perf_counter()
-        child = subprocess.Popen([program], cwd=site, stdin=keys, stdout=slave,
+        child = subprocess.Popen(command, cwd=site, stdin=keys, stdout=slave,
                                  stderr=subprocess.DEVNULL, env=ENVIRONMENT)
         os.close(slave)
         while True:
@@ -93,6 +97,14 @@ def peak_kb(program, site):
     return int(done.stderr.split()[-1])
 
 
+def peak_kb_on_pty(program, site):
+    """Peak memory of a run whose output is an 80 x 25 pseudo-terminal."""
+    report = os.path.join(site, "peak")
+    on_pty_command(["/usr/bin/time", "-f", "%M", "-o", report, program], site)
+    with open(report) as figure:
+        return int(figure.read().split()[-1])
+
+
 def pairs(measure, first, second, count):
     """Medians of both, and the median of the ratios of the pairs; the order within a pair
     alternates."""
@@ -126,7 +138,7 @@ def main():
 
     t, b, r = pairs(lambda p: on_pty(p, s999)[0], tavix, bare, count)
     print(f"pseudo-terminal, 999:  tavix {t * 1e3:6.1f} ms, bare {b * 1e3:6.1f} ms, "
-          f"ratio {r:.2f} (target 1.50, {verdict(r, 1.50)})")
+          f"ratio {r:.2f} (target 1.30, {verdict(r, 1.30)})")
 
     t, b, r = pairs(lambda p: first_prompt(p, s999), tavix, bare, count)
     print(f"first prompt:          tavix {t * 1e3:6.2f} ms, bare {b * 1e3:6.2f} ms, "
@@ -140,9 +152,12 @@ def main():
           f"{plain:.1f}, ratio {per_line / plain:.2f} (target 1.50, "
           f"{verdict(per_line / plain, 1.50)})")
 
-    memory = peak_kb(tavix, s999)
-    print(f"peak memory, 999 CDs:  tavix {memory / 1024:.2f} MB, bare "
-          f"{peak_kb(bare, s999) / 1024:.2f} MB (target 2 MB, {verdict(memory, 2048)})")
+    # The resident set moves by a page or two from run to run: the median of a few.
+    for name, peak in (("piped", peak_kb), ("terminal", peak_kb_on_pty)):
+        memory = statistics.median(peak(tavix, s999) for _ in range(5))
+        bare_memory = statistics.median(peak(bare, s999) for _ in range(5))
+        print(f"peak memory, {name + ',':9} tavix {memory / 1024:.2f} MB, bare "
+              f"{bare_memory / 1024:.2f} MB (target 2 MB, {verdict(memory, 2048)})")
 
     small, large, _ = pairs(lambda site: piped(tavix, site)[0], s100, s999, count)
     bare_small, bare_large, _ = pairs(lambda site: piped(bare, site)[0], s100, s999, count)

@@ -45,20 +45,26 @@ void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
 void Console::ConsoleWrite(std::string_view text) {
   WriteBytes(text);
   display_.Show(screen_);
-  BreakCheck();
+  CheckBreak();
 }
 
 void Console::ConsoleWriteLine(std::string_view text) {
   WriteBytes(text);
   WriteBytes("\r\n");
   display_.Show(screen_);
-  BreakCheck();
+  CheckBreak();
 }
 
 void Console::WriteBytes(std::string_view bytes) {
   display_.Wrote(bytes, screen_.TextAttribute());
-  for (char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
+  while (!bytes.empty()) {
+    // Plain text within a row needs no look at each byte.
+    if (const std::size_t stored = screen_.WriteRun(bytes); stored > 0) {
+      bytes.remove_prefix(stored);
+      continue;
+    }
+    const auto byte = static_cast<std::uint8_t>(bytes.front());
+    bytes.remove_prefix(1);
     if (byte == kBell) {
       display_.Bell();
     }
@@ -69,7 +75,7 @@ void Console::WriteBytes(std::string_view bytes) {
   }
 }
 
-void Console::BreakCheck() {
+void Console::CheckBreak() {
   if (!keyboard_.TakeBreak()) {
     return;
   }
@@ -87,7 +93,7 @@ void Console::EndOfInput() {
 Key Console::ReadKey() {
   display_.Flush();
   std::optional<Key> key = keyboard_.NextKey();
-  BreakCheck();
+  CheckBreak();
   if (!key) {
     EndOfInput();
   }
@@ -99,7 +105,7 @@ std::uint8_t Console::AwaitKey() {
     const std::uint8_t code = pendingKeyCode_;
     pendingKeyCode_ = 0;
     // Handing out the second code is a key read too: a break pressed since is acted on here.
-    BreakCheck();
+    CheckBreak();
     return code;
   }
   const Key key = ReadKey();

@@ -31,6 +31,9 @@ class Console {
   void ConsoleWriteLine(std::string_view text = {});
   std::uint8_t AwaitKey();
   std::string ReadConsoleLine();
+  // Ends the run with "^C" if Ctrl-Break was pressed since the last check, as every console
+  // write and key read does; for work that goes on long without either.
+  void CheckBreak();
 
   // Direct access to the screen cells, as screen memory; shown at the next console operation.
   std::span<Cell> ScreenMemory() { return screen_.Cells(); }
@@ -38,7 +41,6 @@ class Console {
 
  private:
   void WriteBytes(std::string_view bytes);
-  void BreakCheck();
   [[noreturn]] void EndOfInput();
   Key ReadKey();
   void EraseLastCharacter(std::size_t& length);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,33 @@ TEST(ConsolePendingKey, ABreakBeforeTheSecondCodeIsReadEndsTheRun) {
     EXPECT_EQ(ended.exitCode, 255);
   }
   EXPECT_EQ(display.text, "^C\r\n");
+}
+
+// Console text is stored in runs where it can be: the screen must end as it does when every byte
+// is written one at a time, whatever the text and wherever the cursor (the last column, the
+// last row).
+TEST(ConsoleText, TextInRunsLeavesTheScreenAsByteByByte) {
+  std::mt19937 random(20261225);
+  static constexpr std::string_view kBytes("ab \xdb\x01\0\r\n\b\a", 10);
+  for (int trial = 0; trial < 200; ++trial) {
+    FakeKeyboard keyboard;
+    RecordingDisplay display;
+    Console console(display, keyboard);
+    ScreenBuffer expected;
+    const auto column = static_cast<std::uint8_t>(70 + random() % 11);
+    const auto row = static_cast<std::uint8_t>(20 + random() % 6);
+    console.MoveCursor(column, row);
+    expected.MoveCursor(column, row);
+    std::string text(random() % 200, ' ');
+    for (char& c : text) {
+      c = kBytes[random() % kBytes.size()];
+    }
+    console.ConsoleWrite(text);
+    for (const char c : text) {
+      expected.Write(static_cast<std::uint8_t>(c));
+    }
+    ASSERT_EQ(console.Screen(), expected) << "trial " << trial;
+  }
 }
 
 }  // namespace

@@ -25,13 +25,15 @@ bool NotYet(int errnoValue) {
 template <typename Call>
 auto FileCalls::Retried(Call call, bool notYetPasses) const {
   for (;;) {
+    onInterrupted_();
     const auto result = call();
     if (result != -1) {
       return result;
     }
     if (errno == EINTR) {
-      onInterrupted_();
-    } else if (notYetPasses && NotYet(errno)) {
+      continue;
+    }
+    if (notYetPasses && NotYet(errno)) {
       WaitAMoment();
     } else {
       return result;

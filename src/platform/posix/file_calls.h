@@ -12,10 +12,11 @@
 namespace tavix {
 
 // The system calls of the file system, each made again while it fails for a reason that passes:
-// a signal that interrupts it (EINTR; `onInterrupted` runs before the next try and may end the
-// run), and, where it means "not yet", EAGAIN: an open that a lease holder must first let go of
-// (a Samba share's oplock), or a transfer a network or user-space file system asks to repeat.
-// Each returns as the system call does, with errno set by the last failure.
+// a signal that interrupts it (EINTR), and, where it means "not yet", EAGAIN: an open that a lease
+// holder must first let go of (a Samba share's oplock), or a transfer a network or user-space file
+// system asks to repeat. `onInterrupted` runs before every try, so long file work sees a break or a
+// window change at once; it may end the run. Each returns as the system call does, with errno set
+// by the last failure.
 class FileCalls {
  public:
   explicit FileCalls(std::function<void()> onInterrupted)

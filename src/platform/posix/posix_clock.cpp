@@ -1,5 +1,8 @@
 #include "platform/posix/posix_clock.h"
 
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 
 #include <cerrno>
@@ -21,6 +24,26 @@ timespec Later(timespec time, std::uint16_t milliseconds) {
   return time;
 }
 
+// What is left from `now` to `deadline`, or nothing once it has passed.
+bool Remaining(const timespec& now, const timespec& deadline, timespec& left) {
+  left.tv_sec = deadline.tv_sec - now.tv_sec;
+  left.tv_nsec = deadline.tv_nsec - now.tv_nsec;
+  if (left.tv_nsec < 0) {
+    left.tv_sec -= 1;
+    left.tv_nsec += kNanosecondsPerSecond;
+  }
+  return left.tv_sec > 0 || (left.tv_sec == 0 && left.tv_nsec > 0);
+}
+
+// The signals that ask for the screen again.
+sigset_t RedrawSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGWINCH);
+  sigaddset(&signals, SIGCONT);
+  return signals;
+}
+
 }  // namespace
 
 void PosixClock::Pause(std::uint16_t milliseconds) {
@@ -29,10 +52,19 @@ void PosixClock::Pause(std::uint16_t milliseconds) {
   }
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  // An absolute deadline: a signal that interrupts the sleep does not lengthen the pause.
+  // A deadline: a signal that interrupts the sleep does not lengthen the pause.
   const timespec deadline = Later(now, milliseconds);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  // Blocked from the look at the flags until ppoll sleeps, so a window change in between still
+  // wakes the sleep instead of waiting for its end.
+  const sigset_t redraw = RedrawSignals();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &redraw, &previous);
+  timespec left{};
+  do {
+    whileWaiting_();
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  } while (Remaining(now, deadline, left) && ppoll(nullptr, 0, &left, &previous) != 0);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 CalendarDate PosixClock::Today() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -55,6 +56,29 @@ TEST(PosixClockTest, PauseOutlastsSignals) {
   interrupter.join();
   sigaction(SIGUSR1, &previous, nullptr);
   EXPECT_GE(paused, milliseconds(100));
+}
+
+// A window change wakes the pause for its hook at once (the alarm's screen is drawn again while
+// it sounds), and the pause still lasts its length.
+TEST(PosixClockTest, AWindowChangeRunsTheHookAtOnceAndThePauseGoesOn) {
+  struct sigaction wake {};
+  wake.sa_handler = IgnoreSignal;
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGWINCH, &wake, &previous), 0);
+  std::vector<steady_clock::time_point> hooks;
+  PosixClock clock([&hooks] { hooks.push_back(steady_clock::now()); });
+  const pthread_t pausing = pthread_self();
+  std::thread resizer([pausing] {
+    std::this_thread::sleep_for(milliseconds(50));
+    pthread_kill(pausing, SIGWINCH);
+  });
+  const auto start = steady_clock::now();
+  const milliseconds paused = TimePaused(clock, 400);
+  resizer.join();
+  sigaction(SIGWINCH, &previous, nullptr);
+  EXPECT_GE(paused, milliseconds(400));
+  ASSERT_GE(hooks.size(), 2u) << "once before the pause, once for the window change";
+  EXPECT_LT(hooks[1] - start, milliseconds(300)) << "the window change waited for the pause";
 }
 
 // Sets the local time zone for one test and puts the old one back.

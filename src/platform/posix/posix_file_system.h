@@ -16,8 +16,8 @@ namespace tavix {
 // costs no system call per byte, and rewinding a file that fits in the buffer costs none.
 class PosixFileSystem : public FileSystem {
  public:
-  // Runs when a signal interrupted a file operation's system call, before the call is made
-  // again; it may end the run (a break from outside).
+  // Runs before each open, read and write, and again when a signal interrupted one; it may end
+  // the run (a break). Long file work thus sees a break or a window change within one call.
   using Interruption = std::function<void()>;
 
   explicit PosixFileSystem(Interruption onInterrupted = [] {});

@@ -150,6 +150,15 @@ struct PosixFilesUnderFaults : PosixFiles {
     FailingSystemCalls::Reset();  // the calls above are not counted
   }
 
+  // How often the file system gives the hook its turn in a step that nothing disturbs.
+  int UndisturbedTurns(Step run) {
+    Prepare();
+    EXPECT_EQ(run(files), IoError::kNone);
+    const int turns = interruptions;
+    Prepare();
+    return turns;
+  }
+
   int interruptions = 0;
   PosixFileSystem files;
 };
@@ -174,15 +183,15 @@ const FaultCase kEveryKindOfCall[] = {
     {"blocking a device again", ReadADevice, Call::kControl},
 };
 
-// A signal that cuts into any call, over and over, is waited out; each time the interruption
+// A signal that cuts into any call, over and over, is waited out; before each new try the hook
 // has its turn (a break would end the run there).
 TEST_F(PosixFilesUnderFaults, EveryKindOfCallIsMadeAgainWhenASignalInterruptsIt) {
   for (const FaultCase& c : kEveryKindOfCall) {
     SCOPED_TRACE(c.step);
-    Prepare();
+    const int undisturbed = UndisturbedTurns(c.run);
     FailingSystemCalls::FailNext(c.call, EINTR, 3);
     EXPECT_EQ(c.run(files), IoError::kNone);
-    EXPECT_EQ(interruptions, 3);
+    EXPECT_EQ(interruptions, undisturbed + 3);
     EXPECT_GE(FailingSystemCalls::Made(c.call), 4);
   }
   EXPECT_EQ(ScratchDirectory::ReadFile("out.txt"), "DISKS\r\n");
@@ -198,11 +207,11 @@ TEST_F(PosixFilesUnderFaults, AnOpenOrATransferToldNotYetIsMadeAgain) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.step);
-    Prepare();
+    const int undisturbed = UndisturbedTurns(c.run);
     FailingSystemCalls::FailNext(c.call, EAGAIN, 3);
     EXPECT_EQ(c.run(files), IoError::kNone);
     EXPECT_EQ(FailingSystemCalls::Made(c.call), 4);
-    EXPECT_EQ(interruptions, 0);
+    EXPECT_EQ(interruptions, undisturbed + 3);
   }
 }
 
@@ -211,6 +220,7 @@ TEST_F(PosixFilesUnderFaults, AnInterruptedCloseCountsAsDone) {
   Prepare();
   OpenedFile opened = files.OpenForReading("in.txt");
   ASSERT_EQ(opened.error, IoError::kNone);
+  interruptions = 0;
   FailingSystemCalls::FailNext(Call::kClose, EINTR);
   EXPECT_EQ(opened.file->Close(), IoError::kNone);
   EXPECT_EQ(FailingSystemCalls::Made(Call::kClose), 1);

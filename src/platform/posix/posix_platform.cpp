@@ -1,7 +1,5 @@
 #include "platform/posix/posix_platform.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,26 +22,21 @@ void WriteToStandardOutput(std::string_view bytes) {
 
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.
 constexpr std::chrono::milliseconds kOutputDelay(20);
+// How often long file work looks at a terminal's input for a typed Ctrl-C: far within the
+// moment a break must take, yet not a look for every file call.
+constexpr std::chrono::milliseconds kBusyLookInterval(10);
 
 // A terminal that cannot place the cursor (TERM=dumb) reads the console like a pipe does.
 bool PaintsScreen(const PosixTerminal& terminal, const TerminalCapabilities& capabilities) {
   return terminal.OutputIsTerminal() && capabilities.addressesCursor;
 }
 
-std::unique_ptr<TimedFlusher> StartFlusher(const PosixTerminal& terminal,
-                                           const TerminalCapabilities& capabilities) {
+std::unique_ptr<TimedFlusher> MakeFlusher(const PosixTerminal& terminal,
+                                          const TerminalCapabilities& capabilities) {
   if (!PaintsScreen(terminal, capabilities)) {
     return nullptr;
   }
-  // Its thread takes no signals: the handlers' flags are for the main thread's key wait, whose
-  // ppoll only a signal delivered to that thread wakes.
-  sigset_t all;
-  sigfillset(&all);
-  sigset_t previous;
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  auto flusher = std::make_unique<TimedFlusher>(WriteToStandardOutput, kOutputDelay);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return flusher;
+  return std::make_unique<TimedFlusher>(WriteToStandardOutput, kOutputDelay);
 }
 
 std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
@@ -57,12 +50,9 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset),
                                                "\r\n");
   }
-  auto display = std::make_unique<TerminalDisplay>(
-      [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
-      [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07}, capabilities,
-      GlyphTableFor(charset));
-  display->SendOnTime([flusher](std::string_view bytes) { flusher->SendSoon(bytes); });
-  return display;
+  return std::make_unique<TerminalDisplay>(
+      *flusher, terminal.Size(), [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07},
+      capabilities, GlyphTableFor(charset));
 }
 
 }  // namespace
@@ -74,7 +64,7 @@ PosixPlatform::PosixPlatform()
                                       : nullptr)),
       capabilities_(terminal_.OutputIsTerminal() ? terminfo_.capabilities : TerminalCapabilities{}),
       charset_(LocaleCharset()),
-      flusher_(StartFlusher(terminal_, capabilities_)),
+      flusher_(MakeFlusher(terminal_, capabilities_)),
       display_(MakeDisplay(terminal_, capabilities_, charset_, flusher_.get())),
       keyboard_(
           STDIN_FILENO, terminal_, [this] { Redraw(); },
@@ -83,9 +73,8 @@ PosixPlatform::PosixPlatform()
       speaker_(terminal_.OutputIsTerminal() ? TerminalWriter(WriteToStandardOutput)
                                             : TerminalWriter{}),
       tone_(speaker_, *display_),
-      // A SIGINT that cuts into a file operation is a break like any other: the break check that
-      // follows every console write acts on it, even when the write is empty.
-      files_([this] { console_.ConsoleWrite({}); }),
+      clock_([this] { WhileWaiting(); }),
+      files_([this] { WhileBusy(); }),
       platform_{console_, tone_, clock_, files_} {
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
   if (!capabilities_.addressesCursor) {
@@ -96,6 +85,38 @@ PosixPlatform::PosixPlatform()
 void PosixPlatform::Redraw() {
   display_->Show(console_.Screen());
   display_->Flush();
+}
+
+void PosixPlatform::WhileBusy() {
+  if (terminal_.TakeRedrawRequest()) {
+    Redraw();
+  } else if (flusher_) {
+    flusher_->SendIfDue();
+  }
+  if (PosixTerminal::SignalWaiting() || TimeToLookForTypedBreak()) {
+    console_.CheckBreak();
+  }
+}
+
+bool PosixPlatform::TimeToLookForTypedBreak() {
+  // A script's Ctrl-C counts only in its turn, at a key read.
+  if (!terminal_.InputIsTerminal()) {
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextTypedBreakLook_) {
+    return false;
+  }
+  nextTypedBreakLook_ = now + kBusyLookInterval;
+  return true;
+}
+
+void PosixPlatform::WhileWaiting() {
+  if (terminal_.TakeRedrawRequest()) {
+    Redraw();
+  } else {
+    display_->Flush();
+  }
 }
 
 PosixPlatform::~PosixPlatform() {

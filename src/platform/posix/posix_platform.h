@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class PosixPlatform {
  private:
   // Shows the screen again after a window change or a continue, while a key is awaited.
   void Redraw();
+  // Before each system call of file work: shows a window change, sends the output that is due
+  // and acts on a break, so a long merge is as alive as a prompt.
+  void WhileBusy();
+  bool TimeToLookForTypedBreak();
+  // Before and during a pause (the alarm): sends what is written and shows a window change.
+  void WhileWaiting();
 
   PosixTerminal terminal_;
   // Its key strings go to the keyboard's decoder.
@@ -53,6 +60,7 @@ class PosixPlatform {
   PosixClock clock_;
   PosixFileSystem files_;
   Platform platform_;
+  std::chrono::steady_clock::time_point nextTypedBreakLook_;
   bool finished_ = false;
 };
 

@@ -269,6 +269,10 @@ bool PosixTerminal::TakeInterrupt() {
   return true;
 }
 
+bool PosixTerminal::SignalWaiting() {
+  return terminalState.interrupted != 0 || terminalState.redrawWanted != 0;
+}
+
 void PosixTerminal::LeaveWithoutEscapes() {
   terminalState.plainText = 1;
 }

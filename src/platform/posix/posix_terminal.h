@@ -36,6 +36,8 @@ class PosixTerminal {
   bool TakeRedrawRequest();
   // Whether a SIGINT came since the last call: a break from outside, like a typed Ctrl-C.
   bool TakeInterrupt();
+  // Whether a SIGINT, SIGWINCH or SIGCONT waits to be taken, without taking it.
+  static bool SignalWaiting();
   // Puts back the saved modes and the signal handlers found; later calls do nothing.
   void Restore();
   // `silence` runs first when a signal ends the process; it must be async-signal-safe.

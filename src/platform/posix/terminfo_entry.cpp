@@ -3,6 +3,10 @@
 #include <string>
 
 #if defined(TAVIX_HAVE_TERMINFO)
+#include <dlfcn.h>
+
+#include <optional>
+
 // term.h defines a macro for every capability name; it comes last so none of them meets the
 // code above.
 #include <curses.h>
@@ -15,28 +19,77 @@ namespace tavix {
 
 namespace {
 
+// The calls into ncurses' libtinfo, found when a terminal is there rather than linked: a piped
+// run does not load the library.
+struct TinfoLibrary {
+  decltype(&::setupterm) setUpTerminal = nullptr;
+  decltype(&::tigetstr) stringCapability = nullptr;
+  decltype(&::tigetnum) numberCapability = nullptr;
+  decltype(&::tigetflag) flagCapability = nullptr;
+  decltype(&::set_curterm) setCurrentTerminal = nullptr;
+  decltype(&::del_curterm) deleteTerminal = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& into) {
+  into = reinterpret_cast<Function>(dlsym(library, name));
+  return into != nullptr;
+}
+
+// Nothing when the library or one of its calls is missing.
+std::optional<TinfoLibrary> LoadTinfo() {
+  void* library = dlopen("libtinfo.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    return std::nullopt;
+  }
+  TinfoLibrary tinfo;
+  if (!Find(library, "setupterm", tinfo.setUpTerminal) ||
+      !Find(library, "tigetstr", tinfo.stringCapability) ||
+      !Find(library, "tigetnum", tinfo.numberCapability) ||
+      !Find(library, "tigetflag", tinfo.flagCapability) ||
+      !Find(library, "set_curterm", tinfo.setCurrentTerminal) ||
+      !Find(library, "del_curterm", tinfo.deleteTerminal)) {
+    dlclose(library);
+    return std::nullopt;
+  }
+  return tinfo;
+}
+
 // Absent strings are null, names that are no string capability (char*)-1.
-const char* StringCapability(const char* name) {
-  const char* value = ::tigetstr(name);
+const char* StringCapability(const TinfoLibrary& tinfo, const char* name) {
+  const char* value = tinfo.stringCapability(name);
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-TerminalCapabilities CapabilitiesOfEntry() {
+TerminalCapabilities CapabilitiesOfEntry(const TinfoLibrary& tinfo) {
   TerminalCapabilities capabilities;
-  capabilities.addressesCursor = StringCapability("cup") != nullptr;
-  capabilities.repeatsCharacters = StringCapability("rep") != nullptr;
-  capabilities.brightColours = ::tigetnum("colors") >= 16;
+  capabilities.addressesCursor = StringCapability(tinfo, "cup") != nullptr;
+  capabilities.repeatsCharacters = StringCapability(tinfo, "rep") != nullptr;
+  capabilities.brightColours = tinfo.numberCapability("colors") >= 16;
+  capabilities.erasesInCurrentColours = tinfo.flagCapability("bce") > 0;
   return capabilities;
 }
 
-std::vector<TerminalKeyString> KeyStringsOfEntry() {
+std::vector<TerminalKeyString> KeyStringsOfEntry(const TinfoLibrary& tinfo) {
   std::vector<KeyCapability> entry;
   for (const std::string& name : KeyCapabilityNames()) {
-    if (const char* value = StringCapability(name.c_str())) {
+    if (const char* value = StringCapability(tinfo, name.c_str())) {
       entry.push_back({name, value});
     }
   }
   return TerminalKeyStrings(entry);
+}
+
+TerminfoEntry ReadEntry(const TinfoLibrary& tinfo, const char* term) {
+  int error = 0;
+  // With `error` given, setupterm reports a missing entry there instead of printing it; no
+  // file descriptor, since only the entry is wanted, not the window size.
+  if (tinfo.setUpTerminal(term, -1, &error) != OK) {
+    return {};
+  }
+  TerminfoEntry entry{CapabilitiesOfEntry(tinfo), KeyStringsOfEntry(tinfo)};
+  tinfo.deleteTerminal(tinfo.setCurrentTerminal(nullptr));
+  return entry;
 }
 
 }  // namespace
@@ -45,15 +98,12 @@ TerminfoEntry ReadTerminfoEntry(const char* term) {
   if (term == nullptr || *term == '\0') {
     return {};
   }
-  int error = 0;
-  // With `error` given, setupterm reports a missing entry there instead of printing it; no
-  // file descriptor, since only the entry is wanted, not the window size.
-  if (::setupterm(term, -1, &error) != OK) {
+  const std::optional<TinfoLibrary> tinfo = LoadTinfo();
+  if (!tinfo) {
     return {};
   }
-  TerminfoEntry entry{CapabilitiesOfEntry(), KeyStringsOfEntry()};
-  ::del_curterm(cur_term);
-  return entry;
+  // The library stays: its own caches (the database's folders) live in it until the end.
+  return ReadEntry(*tinfo, term);
 }
 
 #else

@@ -65,10 +65,21 @@ TEST(TerminfoEntryCapabilities, ReadsTheTerminalDatabase) {
   };
   const Case cases[] = {
       {"xterm-256color",
-       {.addressesCursor = true, .repeatsCharacters = true, .brightColours = true}},
-      {"xterm", {.addressesCursor = true, .repeatsCharacters = true, .brightColours = false}},
+       {.addressesCursor = true,
+        .repeatsCharacters = true,
+        .brightColours = true,
+        .erasesInCurrentColours = true}},
+      {"xterm",
+       {.addressesCursor = true,
+        .repeatsCharacters = true,
+        .brightColours = false,
+        .erasesInCurrentColours = true}},
       {"screen", {.addressesCursor = true, .repeatsCharacters = false, .brightColours = false}},
-      {"linux", {.addressesCursor = true, .repeatsCharacters = false, .brightColours = false}},
+      {"linux",
+       {.addressesCursor = true,
+        .repeatsCharacters = false,
+        .brightColours = false,
+        .erasesInCurrentColours = true}},
       {"dumb", {.addressesCursor = false, .repeatsCharacters = false, .brightColours = false}},
   };
   for (const Case& c : cases) {

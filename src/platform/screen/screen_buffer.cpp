@@ -9,6 +9,11 @@ namespace tavix {
 namespace {
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kColourBits = 0x7F;
+
+// The bytes Write does not store.
+bool IsCursorControl(std::uint8_t byte) {
+  return byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn;
+}
 }  // namespace
 
 std::uint8_t ForegroundAttribute(std::uint8_t textAttribute, std::uint8_t colour) {
@@ -80,6 +85,22 @@ void ScreenBuffer::Write(std::uint8_t byte) {
         LineFeed();
       }
   }
+}
+
+std::size_t ScreenBuffer::WriteRun(std::string_view bytes) {
+  const std::size_t room = static_cast<std::size_t>(kColumns - cursorColumn_);
+  const std::string_view run = bytes.substr(0, room);
+  std::size_t count = 0;
+  Cell* cell = &At(cursorColumn_, cursorRow_);
+  for (const char c : run) {
+    if (IsCursorControl(static_cast<std::uint8_t>(c))) {
+      break;
+    }
+    *cell++ = Cell{static_cast<std::uint8_t>(c), textAttribute_};
+    ++count;
+  }
+  cursorColumn_ += static_cast<int>(count);
+  return count;
 }
 
 void ScreenBuffer::LineFeed() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tavix {
 
@@ -48,6 +49,9 @@ class ScreenBuffer {
   // One byte of console output: BS, LF and CR move the cursor, BEL changes nothing here, every
   // other byte is stored at the cursor in the text attribute.
   void Write(std::uint8_t byte);
+  // Stores the plain bytes that start `bytes` (none of BEL, BS, LF, CR) as Write would, as far
+  // as they stay before the last column, which wraps; returns how many it took.
+  std::size_t WriteRun(std::string_view bytes);
 
   friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
 

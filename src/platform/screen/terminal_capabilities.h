@@ -11,6 +11,9 @@ struct TerminalCapabilities {
   bool repeatsCharacters = true;
   // Bright colours of their own (16 colours); else bright foregrounds are bold.
   bool brightColours = true;
+  // Erases in the current background (terminfo `bce`): a row scrolled in is already blank in
+  // the colours set at the line feed. Off where the system does not say so.
+  bool erasesInCurrentColours = false;
 
   friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };

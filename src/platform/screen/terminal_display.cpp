@@ -13,11 +13,6 @@
 namespace tavix {
 
 namespace {
-// From this length on, the blanks that end a scrolled-in row go out as one blank and a repeat
-// (REP), where the terminal has it. Only there: a terminal that ignores REP (the Linux console)
-// has already erased that row in those colours, so it shows the same picture; everywhere else
-// every cell is written out.
-constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 
@@ -52,7 +47,21 @@ bool IsRelativeControl(std::uint8_t byte) {
 TerminalDisplay::TerminalDisplay(TerminalWriter write, TerminalSize size, ResizeSource takeResize,
                                  std::uint8_t normalAttribute, TerminalCapabilities capabilities,
                                  GlyphTable glyphs)
-    : write_(std::move(write)),
+    : TerminalDisplay(std::make_unique<PlainWriter>(std::move(write)), nullptr, size,
+                      std::move(takeResize), normalAttribute, capabilities, std::move(glyphs)) {}
+
+TerminalDisplay::TerminalDisplay(OutputSink& sink, TerminalSize size, ResizeSource takeResize,
+                                 std::uint8_t normalAttribute, TerminalCapabilities capabilities,
+                                 GlyphTable glyphs)
+    : TerminalDisplay(nullptr, &sink, size, std::move(takeResize), normalAttribute, capabilities,
+                      std::move(glyphs)) {}
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<OutputSink> ownSink, OutputSink* sink,
+                                 TerminalSize size, ResizeSource takeResize,
+                                 std::uint8_t normalAttribute, TerminalCapabilities capabilities,
+                                 GlyphTable glyphs)
+    : ownSink_(std::move(ownSink)),
+      sink_(sink != nullptr ? *sink : *ownSink_),
       size_(size),
       viewport_(size),
       takeResize_(std::move(takeResize)),
@@ -109,7 +118,9 @@ void TerminalDisplay::WillScroll(const ScreenBuffer& screen) {
   UseAttribute(screen.TextAttribute());
   out_.push_back('\n');
   ScrollShadow();
-  known_.bottomRowErasedIn = screen.TextAttribute();
+  if (capabilities_.erasesInCurrentColours) {
+    TakeErasedBottomRow(screen.TextAttribute());
+  }
   FlushIfLarge();
 }
 
@@ -137,14 +148,8 @@ void TerminalDisplay::Show(const ScreenBuffer& screen) {
   if (painting_) {
     Sync(screen);
   }
-  if (sendSoon_) {
-    if (!out_.empty()) {
-      sendSoon_(out_);
-      out_.clear();
-    }
-    return;
-  }
-  FlushIfLarge();
+  sink_.SendSoon(out_);
+  out_.clear();
 }
 
 void TerminalDisplay::Bell() {
@@ -172,7 +177,6 @@ void TerminalDisplay::ForgetTerminal() {
   ForgetShadow();
   known_.cursor.reset();
   known_.attribute.reset();
-  known_.bottomRowErasedIn.reset();
 }
 
 void TerminalDisplay::ForgetShadow() {
@@ -245,7 +249,6 @@ void TerminalDisplay::ShowMovedWindow(const ScreenBuffer& screen, int oldTop, in
     known_ = before;
   }
   ForgetShadow();
-  known_.bottomRowErasedIn.reset();
   Paint(screen);
   if (scrolled && scrolled->first.size() <= out_.size() - start) {
     out_.resize(start);
@@ -264,7 +267,6 @@ void TerminalDisplay::ScrollWindow(int rows) {
     MoveTo(Position{1, RowsAbove() + 1});
     out_ += Csi(-rows, kInsertLines);
   }
-  known_.bottomRowErasedIn.reset();
   // Each model cell still in the window stays where the terminal moved it; the rest is hidden.
   ForgetHiddenCells();
 }
@@ -292,10 +294,8 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
            ShadowAt(column + run, row) != cell) {
       ++run;
     }
-    const bool endsErasedRow = row == ScreenBuffer::kRows && column + run > lastColumn &&
-                               known_.bottomRowErasedIn == cell.attribute && cell.character == ' ';
     const Position at{TerminalColumn(column), TerminalRow(row)};
-    if (endsErasedRow && run >= kShortestRepeat && capabilities_.repeatsCharacters) {
+    if (RepeatIsShorter(cell, run)) {
       PaintRun(cell, at, run);
     } else {
       for (int i = 0; i < run; ++i) {
@@ -307,12 +307,26 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
     }
     column += run;
   }
-  if (row == ScreenBuffer::kRows) {
-    known_.bottomRowErasedIn.reset();
-  }
   const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
   std::copy_n(screen.Cells().begin() + first, ScreenBuffer::kColumns, known_.seen.begin() + first);
   known_.rowsInSync.set(static_cast<std::size_t>(row - 1));
+}
+
+bool TerminalDisplay::RepeatIsShorter(const Cell& cell, int count) const {
+  if (!capabilities_.repeatsCharacters || count < 2) {
+    return false;
+  }
+  const std::size_t copies = static_cast<std::size_t>(count - 1) * glyphs_[cell.character].size();
+  return Csi(count - 1, kRepeatCharacter).size() < copies;
+}
+
+void TerminalDisplay::TakeErasedBottomRow(std::uint8_t attribute) {
+  if (LastRowShown() != ScreenBuffer::kRows) {
+    return;
+  }
+  for (int column = viewport_.Left(); column <= LastColumnShown(); ++column) {
+    ShadowAt(column, ScreenBuffer::kRows) = Cell{' ', attribute};
+  }
 }
 
 void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
@@ -426,11 +440,7 @@ void TerminalDisplay::FlushIfLarge() {
 }
 
 void TerminalDisplay::Flush() {
-  // Output sent on time may still be held there: the flush must take it along.
-  if (out_.empty() && !sendSoon_) {
-    return;
-  }
-  write_(out_);
+  sink_.SendNow(out_);
   out_.clear();
 }
 

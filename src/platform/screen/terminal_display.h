@@ -4,11 +4,13 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/screen/display.h"
+#include "platform/screen/output_sink.h"
 #include "platform/screen/screen_buffer.h"
 #include "platform/screen/terminal_capabilities.h"
 #include "platform/screen/terminal_size.h"
@@ -17,8 +19,6 @@
 
 namespace tavix {
 
-// Writes all the bytes to the terminal.
-using TerminalWriter = std::function<void(std::string_view)>;
 // The new size if the window was resized since the last call, else nothing.
 using ResizeSource = std::function<std::optional<TerminalSize>()>;
 
@@ -42,6 +42,11 @@ class TerminalDisplay : public Display {
  public:
   // `normalAttribute` is the console's normal colours, which the terminal's own colours stand
   // for until the first clear. `capabilities` and `glyphs` say what the terminal understands.
+  // Each console operation's output goes to the sink's SendSoon, a flush to its SendNow.
+  TerminalDisplay(OutputSink& sink, TerminalSize size, ResizeSource takeResize,
+                  std::uint8_t normalAttribute = 0x07, TerminalCapabilities capabilities = {},
+                  GlyphTable glyphs = GlyphTable::Utf8());
+  // Through a PlainWriter of its own: the output waits for the flush.
   TerminalDisplay(TerminalWriter write, TerminalSize size, ResizeSource takeResize,
                   std::uint8_t normalAttribute = 0x07, TerminalCapabilities capabilities = {},
                   GlyphTable glyphs = GlyphTable::Utf8());
@@ -54,11 +59,12 @@ class TerminalDisplay : public Display {
   void Finish() override { Flush(); }
   void Bell() override;
 
-  // From now on the output of each console operation goes to `sendSoon` at its end, for a
-  // writer that sends it within a moment even if no flush follows; Flush still writes at once.
-  void SendOnTime(TerminalWriter sendSoon) { sendSoon_ = std::move(sendSoon); }
-
  private:
+  // `sink`, or `ownSink` where it is null.
+  TerminalDisplay(std::unique_ptr<OutputSink> ownSink, OutputSink* sink, TerminalSize size,
+                  ResizeSource takeResize, std::uint8_t normalAttribute,
+                  TerminalCapabilities capabilities, GlyphTable glyphs);
+
   struct Position {
     int column = 1;
     int row = 1;
@@ -76,8 +82,6 @@ class TerminalDisplay : public Display {
     std::bitset<ScreenBuffer::kRows> rowsInSync;
     std::optional<Position> cursor;
     std::optional<std::uint8_t> attribute;
-    // The colours in which the terminal erased the bottom row it scrolled in, until painted.
-    std::optional<std::uint8_t> bottomRowErasedIn;
   };
 
   void WriteRelative(std::string_view bytes, std::uint8_t attribute);
@@ -96,6 +100,11 @@ class TerminalDisplay : public Display {
   void PaintCell(const Cell& cell, Position at);
   // Paints `count` copies of a cell from `at` with one glyph and a repeat.
   void PaintRun(const Cell& cell, Position at, int count);
+  // Whether the terminal repeats and a repeat takes fewer bytes than the copies.
+  bool RepeatIsShorter(const Cell& cell, int count) const;
+  // A terminal that erases in the current colours shows the row a line feed scrolled in as
+  // blanks in `attribute`.
+  void TakeErasedBottomRow(std::uint8_t attribute);
   void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
   void MoveTo(Position target);
@@ -117,8 +126,8 @@ class TerminalDisplay : public Display {
   const std::optional<Cell>& ShadowAt(int column, int row) const;
   void FlushIfLarge();
 
-  TerminalWriter write_;
-  TerminalWriter sendSoon_;
+  std::unique_ptr<OutputSink> ownSink_;
+  OutputSink& sink_;
   TerminalSize size_;
   Viewport viewport_;
   ResizeSource takeResize_;

@@ -376,12 +376,17 @@ TEST_F(TerminalDisplayDiff, AConsoleLineCostsItsLength) {
   EXPECT_EQ(rig.TakeOutput(), "\x1b[93mSure?");
 }
 
-TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
-  // Elsewhere every cell is written out, for terminals that know no REP.
+TEST_F(TerminalDisplayDiff, ARunRepeatsWhereTheRepeatIsShorter) {
   rig.PutText(1, 3, std::string(8, '='), 0x07);
   rig.PutText(1, 4, std::string(10, ' '), 0x70);
+  rig.PutText(1, 5,
+              "\xcd\xcd\xcd"
+              "aaaaa",
+              0x07);
   rig.console.MoveCursor(1, 1);
-  EXPECT_EQ(rig.TakeOutput(), "\x1b[3H========\x1b[4H\x1b[30;47m          \x1b[H");
+  // Five 'a' cost as much as "a\x1b[4b": written out. Three box glyphs of 3 bytes each repeat.
+  EXPECT_EQ(rig.TakeOutput(),
+            "\x1b[3H=\x1b[7b\x1b[4H\x1b[30;47m \x1b[9b\x1b[5H\x1b[37;40m\u2550\x1b[2baaaaa\x1b[H");
 
   // The LF goes out in the colours of the row it brings in, then that row's blanks repeat.
   rig.console.MoveCursor(1, 25);
@@ -391,6 +396,24 @@ TEST_F(TerminalDisplayDiff, OnlyTheBlanksEndingAScrolledInRowAreRepeated) {
   rig.console.SetForeground(10);
   rig.console.ConsoleWriteLine();
   EXPECT_EQ(rig.TakeOutput(), "\r\x1b[92m\n \x1b[79b\r");
+}
+
+TEST(TerminalDisplayLanguage, ATerminalThatErasesInTheCurrentColoursGetsNoScrolledInBlanks) {
+  for (const bool repeats : {true, false}) {
+    VTermScreenModel terminal(80, 25);
+    Rig rig({}, 0x07,
+            TerminalCapabilities{.repeatsCharacters = repeats, .erasesInCurrentColours = true});
+    rig.console.ClearScreen();
+    rig.console.MoveCursor(1, 25);
+    rig.console.SetForeground(0x1E);
+    rig.console.ConsoleWrite("Hi");
+    terminal.Feed(rig.TakeOutput());
+    rig.console.ConsoleWrite("\r\nnext");
+    const std::string output = rig.TakeOutput();
+    EXPECT_EQ(output, "\r\nnext") << "the row came in blank in these colours";
+    terminal.Feed(output);
+    EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen())) << repeats;
+  }
 }
 
 TEST_F(TerminalDisplayDiff, AScrollPaintsTheOldScreenThenScrollsNatively) {
@@ -537,6 +560,9 @@ TEST(TerminalDisplayRandom, ConsoleOperationsAlwaysShowTheModel) {
       {{80, 24}, {.brightColours = false}, 0x07},
       {{40, 20}, {}, 0x07},
       {{100, 30}, {}, 0x70},
+      {{80, 25}, {.erasesInCurrentColours = true}, 0x07},
+      {{80, 24}, {.repeatsCharacters = false, .erasesInCurrentColours = true}, 0x1F},
+      {{40, 20}, {.brightColours = false, .erasesInCurrentColours = true}, 0x70},
   };
   constexpr int kSteps = 300;
   for (const Case& c : cases) {
@@ -641,19 +667,33 @@ TEST(TerminalDisplayBuffering, OutputWaitsForTheFlushAndGoesOutInOneWriteWithThe
   EXPECT_TRUE(ShowsModel(terminal, rig.console.Screen()));
 }
 
-TEST(TerminalDisplayBuffering, SentOnTimeEachOperationHandsOnItsOutputAndAFlushStillWrites) {
-  Rig rig;
+// What a display hands its sink, call by call.
+struct RecordingSink : OutputSink {
+  void SendSoon(std::string_view bytes) override {
+    if (!bytes.empty()) {
+      soon.emplace_back(bytes);
+    }
+  }
+  void SendNow(std::string_view bytes) override { now.emplace_back(bytes); }
+
   std::vector<std::string> soon;
-  rig.display.SendOnTime([&soon](std::string_view bytes) { soon.emplace_back(bytes); });
-  rig.console.ClearScreen();
-  rig.console.ConsoleWrite("Hi");
-  rig.console.MoveCursor(3, 1);
-  ASSERT_EQ(soon.size(), 2u) << "nothing for an operation that changed nothing";
-  EXPECT_EQ(soon[1], "Hi");
-  EXPECT_TRUE(rig.writes.empty());
-  rig.display.Flush();
-  EXPECT_EQ(rig.writes, std::vector<std::string>{""})
-      << "the flush reaches the writer, which sends what it holds";
+  std::vector<std::string> now;
+};
+
+TEST(TerminalDisplayBuffering, EachOperationHandsItsOutputToTheSinkAndAFlushSendsNow) {
+  RecordingSink sink;
+  TerminalDisplay display(sink, TerminalSize{}, ResizeSource{});
+  FakeKeyboard keyboard;
+  Console console(display, keyboard);
+  console.ClearScreen();
+  console.ConsoleWrite("Hi");
+  console.MoveCursor(3, 1);
+  ASSERT_EQ(sink.soon.size(), 2u) << "nothing for an operation that changed nothing";
+  EXPECT_EQ(sink.soon[1], "Hi");
+  EXPECT_TRUE(sink.now.empty());
+  display.Flush();
+  EXPECT_EQ(sink.now, std::vector<std::string>{""})
+      << "the flush reaches the sink, which sends what it holds";
 }
 
 TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
@@ -663,6 +703,15 @@ TEST(TerminalDisplayBuffering, ALargeOutputIsSentBeforeShow) {
   EXPECT_FALSE(rig.writes.empty()) << "a runaway text must not pile up";
   rig.display.Show(ScreenBuffer{});
   EXPECT_EQ(rig.TakeOutput(), text);
+}
+
+TEST(TerminalDisplayBuffering, ManyOperationsWithNoFlushAreSentInPieces) {
+  Rig rig;
+  rig.console.ClearScreen();
+  for (int line = 0; line < 3000; ++line) {
+    rig.console.ConsoleWriteLine("Line " + std::to_string(line) + std::string(60, '.'));
+  }
+  EXPECT_FALSE(rig.writes.empty()) << "a long stream of small operations must not pile up";
 }
 
 // --- Resize and repaint ---

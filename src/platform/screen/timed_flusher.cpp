@@ -4,60 +4,38 @@
 
 namespace tavix {
 
-TimedFlusher::TimedFlusher(TerminalWriter write, std::chrono::milliseconds delay)
-    : write_(std::move(write)), delay_(delay), thread_([this] { SendOnTime(); }) {}
-
-TimedFlusher::~TimedFlusher() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_one();
-  thread_.join();
-  SendNow({});
-}
+TimedFlusher::TimedFlusher(TerminalWriter write, std::chrono::milliseconds delay, Now now)
+    : write_(std::move(write)), delay_(delay), now_(std::move(now)) {}
 
 void TimedFlusher::SendSoon(std::string_view bytes) {
-  {
-    const std::lock_guard lock(mutex_);
-    held_ += bytes;
-    if (deadline_ || held_.empty()) {
-      return;
-    }
-    deadline_ = Clock::now() + delay_;
+  if (bytes.empty()) {
+    SendIfDue();
+    return;
   }
-  changed_.notify_one();
+  if (held_.empty()) {
+    deadline_ = now_() + delay_;
+    held_ = bytes;
+    return;
+  }
+  held_ += bytes;
+  SendIfDue();
 }
 
 void TimedFlusher::SendNow(std::string_view bytes) {
-  const std::lock_guard writing(writing_);
-  std::string out;
-  {
-    const std::lock_guard lock(mutex_);
-    out.swap(held_);
-    deadline_.reset();
+  if (held_.empty()) {
+    if (!bytes.empty()) {
+      write_(bytes);
+    }
+    return;
   }
-  out += bytes;
-  if (!out.empty()) {
-    write_(out);
-  }
+  held_ += bytes;
+  write_(held_);
+  held_.clear();
 }
 
-void TimedFlusher::SendOnTime() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || deadline_.has_value(); });
-    if (stopping_) {
-      return;
-    }
-    const Clock::time_point deadline = *deadline_;
-    // Sent meanwhile (or held anew since): look again.
-    if (changed_.wait_until(lock, deadline, [&] { return stopping_ || deadline_ != deadline; })) {
-      continue;
-    }
-    lock.unlock();
+void TimedFlusher::SendIfDue() {
+  if (!held_.empty() && now_() >= deadline_) {
     SendNow({});
-    lock.lock();
   }
 }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,60 +12,69 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The writes a flusher made, from whichever thread.
-struct Writes {
-  TerminalWriter Writer() {
-    return [this](std::string_view bytes) {
-      {
-        const std::lock_guard lock(mutex);
-        all.emplace_back(bytes);
-      }
-      written.notify_all();
-    };
-  }
-  std::vector<std::string> Wait(std::size_t count, milliseconds patience) {
-    std::unique_lock lock(mutex);
-    written.wait_for(lock, patience, [&] { return all.size() >= count; });
-    return all;
-  }
-  std::vector<std::string> Now() {
-    const std::lock_guard lock(mutex);
-    return all;
-  }
+// A flusher on a clock the test moves, with the writes it made.
+struct FlusherRig {
+  explicit FlusherRig(milliseconds delay = milliseconds(20))
+      : flusher([this](std::string_view bytes) { writes.emplace_back(bytes); }, delay,
+                [this] { return now; }) {}
 
-  std::mutex mutex;
-  std::condition_variable written;
-  std::vector<std::string> all;
+  void At(int millisecond) { now = TimedFlusher::Clock::time_point(milliseconds(millisecond)); }
+
+  TimedFlusher::Clock::time_point now{};
+  std::vector<std::string> writes;
+  TimedFlusher flusher;
 };
 
-// A delay no step of a test takes, so what is sent early is plainly the flusher's doing.
-constexpr milliseconds kLongDelay(60000);
+TEST(TimedFlusher, HeldTextGoesOutOnceItIsDueAndNotBefore) {
+  FlusherRig rig;
+  rig.At(0);
+  rig.flusher.SendSoon("You picked ");
+  rig.At(5);
+  rig.flusher.SendSoon("OFF!");
+  rig.At(19);
+  rig.flusher.SendIfDue();
+  EXPECT_TRUE(rig.writes.empty()) << "held for the delay, so a prompt goes out in one write";
+  rig.At(20);
+  rig.flusher.SendIfDue();
+  EXPECT_EQ(rig.writes, std::vector<std::string>{"You picked OFF!"});
+  rig.flusher.SendIfDue();
+  EXPECT_EQ(rig.writes.size(), 1u) << "nothing held, nothing written";
+}
 
-TEST(TimedFlusher, HeldTextGoesOutOnTimeWithNoFlush) {
-  Writes writes;
-  TimedFlusher flusher(writes.Writer(), milliseconds(20));
-  flusher.SendSoon("You picked ");
-  flusher.SendSoon("OFF!");
-  EXPECT_EQ(writes.Wait(1, milliseconds(5000)), std::vector<std::string>{"You picked OFF!"});
-  flusher.SendSoon("next");
-  EXPECT_EQ(writes.Wait(2, milliseconds(5000)),
-            (std::vector<std::string>{"You picked OFF!", "next"}));
+TEST(TimedFlusher, AStreamOfSendsCloserThanTheDelayGoesOutWithinTheDelayOfTheFirst) {
+  // Each send comes 15 ms after the one before, with a delay of 20 ms: the first is due at 20,
+  // and the send at 30 must take it out whatever came since.
+  FlusherRig rig;
+  for (int at = 0; at <= 90; at += 15) {
+    rig.At(at);
+    rig.flusher.SendSoon(std::to_string(at) + " ");
+    if (at == 30) {
+      EXPECT_EQ(rig.writes, std::vector<std::string>{"0 15 30 "}) << "a send must not push the "
+                                                                     "deadline back";
+    }
+  }
+  EXPECT_EQ(rig.writes, (std::vector<std::string>{"0 15 30 ", "45 60 75 "}))
+      << "the next deadline counts from the first bytes held after the write";
+  rig.At(110);
+  rig.flusher.SendSoon({});
+  EXPECT_EQ(rig.writes.back(), "90 ") << "an operation with no output of its own still sends "
+                                         "what is due";
 }
 
 TEST(TimedFlusher, SendingNowTakesTheHeldTextAlongInOneWriteInOrder) {
-  Writes writes;
+  std::vector<std::string> writes;
   std::optional<TimedFlusher> flusher;
-  flusher.emplace(writes.Writer(), kLongDelay);
+  flusher.emplace([&writes](std::string_view bytes) { writes.emplace_back(bytes); },
+                  milliseconds(60000));
   flusher->SendSoon("What is the status? ");
   flusher->SendSoon("1 = ONLINE");
   flusher->SendNow("\a");
-  EXPECT_EQ(writes.Now(), std::vector<std::string>{"What is the status? 1 = ONLINE\a"});
+  EXPECT_EQ(writes, std::vector<std::string>{"What is the status? 1 = ONLINE\a"});
   flusher->SendNow({});
   flusher->SendSoon("");
   flusher->SendSoon("left over");
   flusher.reset();
-  EXPECT_EQ(writes.Now(),
-            (std::vector<std::string>{"What is the status? 1 = ONLINE\a", "left over"}))
+  EXPECT_EQ(writes, (std::vector<std::string>{"What is the status? 1 = ONLINE\a", "left over"}))
       << "nothing empty is written, and what is held at the end goes out";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/screen/transcript_display.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/text/control_codes.h"
@@ -12,6 +13,9 @@ namespace {
 bool IsBlank(char c) {
   return c == ' ' || c == '\0';
 }
+
+// The bytes that do more than store a character: BEL, BS, LF, CR.
+constexpr std::string_view kMovingBytes("\a\b\n\r", 4);
 }  // namespace
 
 TranscriptDisplay::TranscriptDisplay(TerminalWriter write, GlyphTable glyphs,
@@ -19,9 +23,25 @@ TranscriptDisplay::TranscriptDisplay(TerminalWriter write, GlyphTable glyphs,
     : write_(std::move(write)), glyphs_(std::move(glyphs)), lineEnd_(lineEnd) {}
 
 void TranscriptDisplay::Wrote(std::string_view bytes, std::uint8_t /*attribute*/) {
-  for (char c : bytes) {
-    Put(static_cast<std::uint8_t>(c));
+  while (!bytes.empty()) {
+    // Plain text goes into the line as one piece.
+    const std::size_t plain = std::min(bytes.find_first_of(kMovingBytes), bytes.size());
+    if (plain > 0) {
+      PutText(bytes.substr(0, plain));
+      bytes.remove_prefix(plain);
+      continue;
+    }
+    Put(static_cast<std::uint8_t>(bytes.front()));
+    bytes.remove_prefix(1);
   }
+}
+
+void TranscriptDisplay::PutText(std::string_view text) {
+  if (line_.size() < column_ + text.size()) {
+    line_.resize(column_ + text.size(), ' ');
+  }
+  line_.replace(column_, text.size(), text);
+  column_ += text.size();
 }
 
 void TranscriptDisplay::Put(std::uint8_t byte) {

@@ -32,6 +32,8 @@ class TranscriptDisplay : public Display {
 
  private:
   void Put(std::uint8_t byte);
+  // Plain text (no BEL, BS, LF or CR) at the column, over what the line has there.
+  void PutText(std::string_view text);
   void EndLine();
   void AppendOpenLine();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,30 @@ TEST_F(TranscriptDisplayTest, ScreenMemoryClearsAndColoursLeaveNoTrace) {
   display.Flush();
   EXPECT_EQ(Written(), "Menu!\n");
   EXPECT_EQ(Written().find('\x1b'), std::string::npos);
+}
+
+// Plain text goes into the line in one piece: the transcript must be what the same bytes give
+// one at a time.
+TEST(TranscriptDisplayRuns, TextAtOnceIsTextByteByByte) {
+  std::mt19937 random(20261225);
+  static constexpr std::string_view kBytes("ab \xdb\0\r\n\b\a", 9);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::string text(random() % 300, ' ');
+    for (char& c : text) {
+      c = kBytes[random() % kBytes.size()];
+    }
+    std::string atOnce;
+    std::string byteByByte;
+    TranscriptDisplay whole([&](std::string_view bytes) { atOnce += bytes; });
+    TranscriptDisplay single([&](std::string_view bytes) { byteByByte += bytes; });
+    whole.Wrote(text, 0x07);
+    for (const char c : text) {
+      single.Wrote(std::string_view(&c, 1), 0x07);
+    }
+    whole.Finish();
+    single.Finish();
+    ASSERT_EQ(atOnce, byteByByte) << "trial " << trial;
+  }
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ std::unique_ptr<Display> WindowsPlatform::MakeDisplay() {
   if (!windowsConsole_.VirtualTerminal()) {
     return std::make_unique<WindowsCellDisplay>(windowsConsole_.Output());
   }
+  // Not every console that takes the terminal mode knows REP, and none says whether it does: no
+  // repeats, so no run of cells depends on one.
   return std::make_unique<TerminalDisplay>(
       OutputWriter(), windowsConsole_.Size(), [this] { return windowsConsole_.TakeResize(); },
-      windowsConsole_.NormalAttribute());
+      windowsConsole_.NormalAttribute(), TerminalCapabilities{.repeatsCharacters = false});
 }
 
 void WindowsPlatform::Finish(std::string_view report) {
