@@ -118,6 +118,7 @@ GroupsInstalled() {
 }
 skipped=()
 for name in "${!configurations[@]}"; do
+  # shellcheck disable=SC2086  # a list of group names
   if ! GroupsInstalled ${configurations[$name]}; then
     skipped+=("the $name build")
     unset "configurations[$name]"
@@ -175,6 +176,7 @@ checked=0
 # Reports each path that no package of the groups (nor the base system) provides.
 CheckCovered() {
   local what="$1" groups="$2" paths="$3" path owner
+  # shellcheck disable=SC2086  # a list of group names
   CoveredBy $groups >"$scratch/covered"
   while read -r path; do
     if [[ -n "${TAVIX_CHECK_LIST:-}" ]]; then
@@ -207,6 +209,7 @@ done
 cd "$root"
 for script in tools/*.sh .ci/run bench/*.sh; do
   groups="${TAVIX_SCRIPT_GROUPS[$script]:-${TAVIX_TEST_GROUPS[*]}}"
+  # shellcheck disable=SC2086  # a list of group names
   if GroupsInstalled $groups; then
     CheckCovered "$script" "$groups" "$(CalledBy "$script")"
   else

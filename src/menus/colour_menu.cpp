@@ -1,8 +1,8 @@
 #include "menus/colour_menu.h"
 
+#include "app/routines/guarded_file.h"
 #include "menus/close_and_verify.h"
 #include "menus/colour_menu_theme.h"
-#include "app/routines/guarded_file.h"
 
 namespace tavix {
 

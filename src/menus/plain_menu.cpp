@@ -1,7 +1,7 @@
 #include "menus/plain_menu.h"
 
-#include "menus/close_and_verify.h"
 #include "app/routines/guarded_file.h"
+#include "menus/close_and_verify.h"
 
 namespace tavix {
 
