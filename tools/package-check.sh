@@ -40,7 +40,9 @@ RefusedWithoutShlibdeps() {
   mkdir "$scratch/path"
   for folder in "${folders[@]}"; do
     for program in "$folder"/*; do
-      if [[ "${program##*/}" != dpkg-shlibdeps && ! -e "$scratch/path/${program##*/}" ]]; then
+      # An empty folder gives its pattern back; a program found earlier in PATH comes first.
+      if [[ -e "$program" && "${program##*/}" != dpkg-shlibdeps &&
+        ! -e "$scratch/path/${program##*/}" ]]; then
         ln -s "$program" "$scratch/path/${program##*/}"
       fi
     done
