@@ -97,14 +97,14 @@ OwnersOfPath() {
   return 1
 }
 
-# Each configuration with the groups that must cover it.
+# Each configuration with the groups that must cover it: those the README names for it.
 declare -A configurations=(
   [program]="${TAVIX_RUN_GROUPS[*]}"
-  [tests]="${TAVIX_TEST_GROUPS[*]}"
-  [fuzz]="${TAVIX_TEST_GROUPS[*]}"
-  [windows]="${TAVIX_TEST_GROUPS[*]}"
-  [arm64]="${TAVIX_TEST_GROUPS[*]}"
-  [armhf]="${TAVIX_TEST_GROUPS[*]}"
+  [tests]="build tests"
+  [fuzz]="build fuzz"
+  [windows]="build windows"
+  [arm64]="build arm"
+  [armhf]="build arm"
   [bench]="build bench"
 )
 # Whether every package of the groups is installed: a configuration or script of a group that
