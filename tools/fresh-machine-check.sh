@@ -217,6 +217,20 @@ for script in tools/*.sh .ci/run bench/*.sh; do
   fi
 done
 
+# The programs cpack's DEB generator runs, as the package build looks for them: the README's
+# Debian package section installs the build and package groups only.
+PackageToolsOf() {
+  sed -n 's/^ *find_program([A-Z_]* \([a-z-]*\))$/\1/p' "$1" | while read -r program; do
+    PATH="$system_path" type -P "$program" || echo "$program"
+  done
+}
+if GroupsInstalled build package; then
+  CheckCovered "the Debian package build" "build package" \
+    "$(PackageToolsOf cmake/debian-package-tools.cmake)"
+else
+  skipped+=("the Debian package build")
+fi
+
 # The check must see a gap where there is one: the tests group alone brings no compiler.
 CoveredBy tests >"$scratch/covered"
 if grep -qxFf <(OwnersOf "$(FoundBy program | grep -m1 'c++\|g++')") "$scratch/covered"; then
