@@ -6,13 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Outside a git work tree this fails rather than check nothing.
+files="$(git ls-files -- '*.cpp' '*.h')"
 misformatted=0
 while read -r file; do
   if ! clang-format-14 --style=file "$file" | cmp -s - "$file"; then
     echo "$file"
     misformatted=1
   fi
-done < <(git ls-files -- '*.cpp' '*.h')
+done <<<"$files"
 if ((misformatted)); then
   echo "lint: these files are not formatted; run clang-format-14 -i on them" >&2
   exit 1

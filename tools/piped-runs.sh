@@ -10,8 +10,8 @@ piped_runs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The build machine's tavix that the others are compared with, built in the given folder.
 BuildHostTavix() {
-  cmake -S "$piped_runs_root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DTAVIX_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake -S "$piped_runs_root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF -DTAVIX_WARNINGS_AS_ERRORS=ON >/dev/null
   cmake --build "$1" --target tavix >/dev/null
 }
 
