@@ -66,6 +66,9 @@ tavix_gzip(${tavix_package_dir}/changelog.in changelog)
 
 install(FILES ${tavix_package_dir}/tavix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${tavix_package_dir}/copyright ${tavix_package_dir}/changelog.gz
+              ${PROJECT_SOURCE_DIR}/README.1ST
         DESTINATION ${tavix_doc_dir})
+# Checked by cpack itself, when the package is made: the programs its DEB generator needs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/debian-package-tools.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVIX_MAINTAINER}")

@@ -97,14 +97,14 @@ OwnersOfPath() {
   return 1
 }
 
-# Each configuration with the groups that must cover it.
+# Each configuration with the groups that must cover it: those the README names for it.
 declare -A configurations=(
   [program]="${TAVIX_RUN_GROUPS[*]}"
-  [tests]="${TAVIX_TEST_GROUPS[*]}"
-  [fuzz]="${TAVIX_TEST_GROUPS[*]}"
-  [windows]="${TAVIX_TEST_GROUPS[*]}"
-  [arm64]="${TAVIX_TEST_GROUPS[*]}"
-  [armhf]="${TAVIX_TEST_GROUPS[*]}"
+  [tests]="build tests"
+  [fuzz]="build fuzz"
+  [windows]="build windows"
+  [arm64]="build arm"
+  [armhf]="build arm"
   [bench]="build bench"
 )
 # Whether every package of the groups is installed: a configuration or script of a group that
@@ -118,6 +118,7 @@ GroupsInstalled() {
 }
 skipped=()
 for name in "${!configurations[@]}"; do
+  # shellcheck disable=SC2086  # a list of group names
   if ! GroupsInstalled ${configurations[$name]}; then
     skipped+=("the $name build")
     unset "configurations[$name]"
@@ -175,6 +176,7 @@ checked=0
 # Reports each path that no package of the groups (nor the base system) provides.
 CheckCovered() {
   local what="$1" groups="$2" paths="$3" path owner
+  # shellcheck disable=SC2086  # a list of group names
   CoveredBy $groups >"$scratch/covered"
   while read -r path; do
     if [[ -n "${TAVIX_CHECK_LIST:-}" ]]; then
@@ -207,12 +209,27 @@ done
 cd "$root"
 for script in tools/*.sh .ci/run bench/*.sh; do
   groups="${TAVIX_SCRIPT_GROUPS[$script]:-${TAVIX_TEST_GROUPS[*]}}"
+  # shellcheck disable=SC2086  # a list of group names
   if GroupsInstalled $groups; then
     CheckCovered "$script" "$groups" "$(CalledBy "$script")"
   else
     skipped+=("$script")
   fi
 done
+
+# The programs cpack's DEB generator runs, as the package build looks for them: the README's
+# Debian package section installs the build and package groups only.
+PackageToolsOf() {
+  sed -n 's/^ *find_program([A-Z_]* \([a-z-]*\))$/\1/p' "$1" | while read -r program; do
+    PATH="$system_path" type -P "$program" || echo "$program"
+  done
+}
+if GroupsInstalled build package; then
+  CheckCovered "the Debian package build" "build package" \
+    "$(PackageToolsOf cmake/debian-package-tools.cmake)"
+else
+  skipped+=("the Debian package build")
+fi
 
 # The check must see a gap where there is one: the tests group alone brings no compiler.
 CoveredBy tests >"$scratch/covered"

@@ -4,6 +4,7 @@
 # input, as root or through sudo.
 #   bash tools/install-dependencies.sh build tests
 set -euo pipefail
+# shellcheck source=tools/packages.sh
 source "$(dirname "$0")/packages.sh"
 
 groups=("$@")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: lintian finds no error or warning but the
 # placeholder maintainer address (and none at all once TAVIX_MAINTAINER names a real one), the
-# package carries its copyright file, changelog and compressed man page, and, unpacked into a
-# temporary root, the installed binary runs: a refused parameter gives exit code 1.
+# package carries its copyright file, changelog, compressed man page and README.1ST, cpack refuses
+# to make it without dpkg-shlibdeps, and, unpacked into a temporary root, the installed binary
+# runs: a refused parameter gives exit code 1.
 # Needs no terminal and no standard input.
 #   bash tools/package-check.sh          # the build machine's package
 #   bash tools/package-check.sh arm64    # a Raspberry Pi's (arm64, armhf), run under qemu-user
@@ -31,16 +32,45 @@ fi
 cmake -S "$root" -B "$build" "${configure[@]}" >/dev/null
 cmake --build "$build" --target tavix >/dev/null
 
+# A machine without dpkg-dev: cpack must refuse to make the package, not make one without Depends.
+# Programs are found along a PATH without dpkg-shlibdeps only, not in the system's folders.
+RefusedWithoutShlibdeps() {
+  local folders folder program status=0
+  IFS=: read -ra folders <<<"$PATH"
+  mkdir "$scratch/path"
+  for folder in "${folders[@]}"; do
+    for program in "$folder"/*; do
+      # An empty folder gives its pattern back; a program found earlier in PATH comes first.
+      if [[ -e "$program" && "${program##*/}" != dpkg-shlibdeps &&
+        ! -e "$scratch/path/${program##*/}" ]]; then
+        ln -s "$program" "$scratch/path/${program##*/}"
+      fi
+    done
+  done
+  (cd "$build" && PATH="$scratch/path" cpack -G DEB -D CMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE \
+    >"$scratch/cpack" 2>&1) || status=$?
+  if ((status == 0)) || ! grep -q 'needs dpkg-shlibdeps' "$scratch/cpack"; then
+    echo "package-check: without dpkg-shlibdeps cpack did not stop with its reason:" >&2
+    cat "$scratch/cpack" >&2
+    return 1
+  fi
+  rm -rf "$scratch/path"
+}
+RefusedWithoutShlibdeps
+
 # Builds the package for a maintainer and prints its path.
 Package() {
   cmake "$build" -DTAVIX_MAINTAINER="$1" >/dev/null
   (cd "$build" && cpack -G DEB >/dev/null)
+  # shellcheck disable=SC2012  # cpack's file names: no blanks, no odd characters
   ls -t "$build"/tavix_*.deb | head -n 1
 }
 
 # lintian's errors and warnings on a package, less the tags that only say the maintainer
-# address is a placeholder; lintian's full report is shown.
+# address is a placeholder; lintian's full report is shown, under a line that says what it is.
 LintianComplaints() {
+  echo "package-check: lintian on the package with the placeholder maintainer address;" \
+    "its bogus-mail-host errors are expected:" >&2
   lintian --tag-display-limit 0 "$1" 2>/dev/null | tee "$scratch/lintian" >&2 || true
   grep -E '^[EW]: ' "$scratch/lintian" | grep -vE ': bogus-mail-host(-in-debian-changelog)? ' || true
 }
@@ -58,7 +88,7 @@ if grep -qE '^[EW]: ' <(lintian --tag-display-limit 0 "$package" 2>/dev/null || 
   lintian --tag-display-limit 0 "$package" >&2 || true
   exit 1
 fi
-echo "package-check: lintian finds no error or warning"
+echo "package-check: lintian finds nothing but the placeholder address, nothing with a real one"
 
 echo "package: $(basename "$package")"
 if [[ -n "$architecture" && "$(dpkg-deb --field "$package" Architecture)" != "$architecture" ]]; then
@@ -79,8 +109,9 @@ doc="$scratch/root/usr/share/doc/tavix"
 if ! gzip -t "$scratch/root/usr/share/man/man1/tavix.1.gz" ||
   ! zcat "$doc/changelog.gz" | head -n 1 | grep -qF "tavix ($(dpkg-deb --field "$package" Version))" ||
   ! grep -qxF 'Copyright: 2026 the TAVIX project contributors' "$doc/copyright" ||
+  ! cmp -s "$doc/README.1ST" "$root/README.1ST" ||
   ! grep -qF "$(sed -n '/^THE SOFTWARE/p' "$root/LICENSE")" "$doc/copyright"; then
-  echo "package-check: the man page, the changelog or the copyright file is wrong" >&2
+  echo "package-check: the man page, the changelog, the copyright file or README.1ST is wrong" >&2
   exit 1
 fi
 # Each shared library the binary links must come with its package (libstdc++ is linked in).

@@ -8,8 +8,15 @@ declare -gA TAVIX_PACKAGES=(
   # The unit tests, libvterm, the terminal emulator that reads the screens back, and the
   # terminfo entries of the terminals whose keys and capabilities the tests try.
   [tests]="libgtest-dev libgmock-dev libvterm-dev ncurses-term"
-  # tools/package-check.sh: dpkg-shlibdeps finds the package's dependencies, lintian checks it.
-  [package-check]="dpkg-dev lintian"
+  # The Debian package (cpack -G DEB): its generator needs file, and dpkg-shlibdeps (dpkg-dev)
+  # finds the package's dependencies.
+  [package]="dpkg-dev file"
+  # tools/package-check.sh: lintian checks the package.
+  [package-check]="lintian"
+  # tools/lint.sh: the C++ files' format (Debian 12's clang-format, 14) and the shell scripts.
+  [lint]="clang-format-14 shellcheck"
+  # Reading the man page where man-db is missing: nroff.
+  [manual]="groff-base"
   # tools/fuzz.sh: libFuzzer targets with the sanitizers.
   [fuzz]="clang libclang-rt-14-dev"
   # tools/windows-test.sh: tavix.exe cross-built with mingw-w64, its tests built from the
@@ -30,10 +37,12 @@ declare -gA TAVIX_PACKAGES=(
 
 # What each of the README's commands installs.
 TAVIX_RUN_GROUPS=(build)
-TAVIX_TEST_GROUPS=(build tests package-check fuzz windows arm)
+# shellcheck disable=SC2034  # read by the scripts that source this file
+TAVIX_TEST_GROUPS=(build tests lint package package-check fuzz windows arm)
 
 # The groups whose packages a script may call on; a script not named here runs within the
 # test command.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 declare -gA TAVIX_SCRIPT_GROUPS=(
   [tools/demo.sh]="${TAVIX_RUN_GROUPS[*]}"
   [tools/render-pictures.sh]="build pictures"
@@ -48,6 +57,7 @@ TavixPackagesOf() {
       echo "packages: no group \"$group\" (groups: ${!TAVIX_PACKAGES[*]})" >&2
       return 1
     fi
+    # shellcheck disable=SC2086  # the group's packages are words
     printf '%s\n' ${TAVIX_PACKAGES[$group]}
   done | sort -u
 }

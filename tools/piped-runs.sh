@@ -6,10 +6,12 @@
 #   ComparePipedRuns <label> <scratch folder> <reference command> -- <other command>
 # prints one line per run and returns 1 when any run differs.
 
+piped_runs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
 # The build machine's tavix that the others are compared with, built in the given folder.
 BuildHostTavix() {
-  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DTAVIX_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake -S "$piped_runs_root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF -DTAVIX_WARNINGS_AS_ERRORS=ON >/dev/null
   cmake --build "$1" --target tavix >/dev/null
 }
 
@@ -50,6 +52,7 @@ ComparePipedRuns() {
     # shellcheck disable=SC2086  # the parameters are words
     reference_code="$(PipedRunIn "$scratch/reference" "$answers" "$scratch/reference-$name.out" \
       "${reference[@]}" $parameters)"
+    # shellcheck disable=SC2086  # the parameters are words
     other_code="$(PipedRunIn "$scratch/other" "$answers" "$scratch/other-$name.out" \
       "${other[@]}" $parameters)"
     if [[ "$reference_code" == 12[67] || "$other_code" == 12[67] ]]; then
@@ -67,6 +70,7 @@ ComparePipedRuns() {
       echo "$label: $name: the generated files differ" >&2
       failed=1
     fi
+    # shellcheck disable=SC2012  # the program's own file names
     files="$(cd "$scratch/other" && ls | tr '\n' ' ')"
     echo "$label: $name: exit code $other_code, files: $files"
   done <<'RUNS'

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need and is missing, checks that those package lists cover what the
-# build and the scripts use, then builds TAVIX and runs every test: once with warnings as
-# errors, once under AddressSanitizer and UndefinedBehaviorSanitizer, then the package, the fuzz
-# targets, the Windows build under Wine and the Raspberry Pi builds under qemu-user.
+# build and the scripts use, checks the C++ files' format and the scripts (tools/lint.sh), then
+# builds TAVIX and runs every test: once with warnings as errors, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the package, the fuzz targets, the Windows build under Wine
+# and the Raspberry Pi builds under qemu-user.
 # Needs no terminal and no standard input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ source tools/packages.sh
 
 bash tools/install-dependencies.sh "${TAVIX_TEST_GROUPS[@]}"
 bash tools/fresh-machine-check.sh
+bash tools/lint.sh
 cmake --workflow --preset ci
 cmake --workflow --preset sanitize
 bash tools/package-check.sh

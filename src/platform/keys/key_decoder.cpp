@@ -16,7 +16,6 @@ constexpr std::uint8_t kNul = 0;
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint8_t kCsiIntroducer = '[';
-constexpr std::uint8_t kSs3Introducer = 'O';
 
 constexpr KeyEvent Character(std::uint8_t code) {
   return KeyEvent::Pressed(Key{code, 0});
