@@ -66,7 +66,8 @@ std::string PtySession::Binary() {
 
 PtySession::PtySession(const std::filesystem::path& workingDirectory,
                        std::vector<std::string> arguments, int columns, int rows,
-                       const termios& modes, const std::vector<std::string>& environment)
+                       const termios& modes, const std::vector<std::string>& environment,
+                       JobShell* shell)
     : screen_(columns, rows), modesAtStart_(AsAPtyKeepsThem(modes)) {
   const std::string binary = Binary();
   winsize size{};
@@ -95,6 +96,9 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory,
       argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    if (shell != nullptr) {
+      shell->Run(binary, argv.data());
+    }
     ::execv(binary.c_str(), argv.data());
     _exit(127);
   }

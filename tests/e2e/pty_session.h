@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job_shell.h"
 #include "platform/testing/vterm_screen.h"
 
 namespace tavix {
@@ -23,9 +24,10 @@ class PtySession {
 
   // The program sees TERM=xterm-256color, then `environment`: "NAME=value" sets a variable,
   // "NAME" alone removes it.
+  // With `shell`, the program runs as that shell's job, started by JobShell::Start.
   PtySession(const std::filesystem::path& workingDirectory, std::vector<std::string> arguments,
              int columns = 80, int rows = 25, const termios& modes = CookedModes(),
-             const std::vector<std::string>& environment = {});
+             const std::vector<std::string>& environment = {}, JobShell* shell = nullptr);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -32,7 +32,10 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 void WriteToStandardOutput(std::string_view bytes) {
-  WriteAll(STDOUT_FILENO, bytes);
+  // From the background the terminal is the shell's: wait to be brought back, or write nothing.
+  if (PosixTerminal::AwaitOutputTurn()) {
+    WriteAll(STDOUT_FILENO, bytes);
+  }
 }
 
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.
@@ -123,8 +126,11 @@ void PosixPlatform::Finish(std::string_view report) {
   display_->Finish();
   tone_.StopTone();
   PosixTerminal::SilenceOnSignal(nullptr);
+  // The report, like the terminal's modes, waits for the foreground: asked before the restore,
+  // after which the terminal is no longer watched.
+  const bool mayReport = PosixTerminal::AwaitOutputTurn();
   terminal_.Restore();
-  if (report.empty()) {
+  if (report.empty() || !mayReport) {
     return;
   }
   if (console_.Screen().CursorColumn() != 1) {
