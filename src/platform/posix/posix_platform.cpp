@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/posix/posix_glyph_table.h"
+#include "platform/teletype_display.h"
 #include "platform/terminal_display.h"
 #include "platform/transcript_display.h"
 
@@ -41,7 +42,7 @@ void WriteToStandardOutput(std::string_view bytes) {
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.
 constexpr std::chrono::milliseconds kOutputDelay(20);
 
-// A terminal that cannot place the cursor (TERM=dumb) reads the console like a pipe does.
+// A terminal that cannot place the cursor (TERM=dumb) shows the console as a teletype.
 bool PaintsScreen(const PosixTerminal& terminal, const TerminalCapabilities& capabilities) {
   return terminal.OutputIsTerminal() && capabilities.addressesCursor;
 }
@@ -70,8 +71,7 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
   }
   if (flusher == nullptr) {
-    return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset),
-                                               "\r\n");
+    return std::make_unique<TeletypeDisplay>(WriteToStandardOutput, GlyphTableFor(charset));
   }
   auto display = std::make_unique<TerminalDisplay>(
       [flusher](std::string_view bytes) { flusher->SendNow(bytes); }, terminal.Size(),
