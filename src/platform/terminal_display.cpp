@@ -21,7 +21,7 @@ constexpr int kShortestRepeat = 8;
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 
-std::string HorizontalMove(int fromColumn, int toColumn) {
+std::string HorizontalMove(int fromColumn, int toColumn, bool movesToColumn) {
   if (toColumn == fromColumn) {
     return {};
   }
@@ -33,6 +33,9 @@ std::string HorizontalMove(int fromColumn, int toColumn) {
   }
   std::string relative = toColumn > fromColumn ? Csi(toColumn - fromColumn, kCursorForward)
                                                : Csi(fromColumn - toColumn, kCursorBackward);
+  if (!movesToColumn) {
+    return relative;
+  }
   std::string absolute = Csi(toColumn, kCursorToColumn);
   return absolute.size() < relative.size() ? absolute : relative;
 }
@@ -86,7 +89,7 @@ void TerminalDisplay::WriteRelative(std::string_view bytes, std::uint8_t attribu
       continue;
     }
     if (coloured && !inColour) {
-      AppendSgr(attribute, out_, capabilities_.brightColours);
+      AppendSgr(attribute, out_, capabilities_);
       inColour = true;
     }
     glyphs_.Append(byte, out_);
@@ -124,7 +127,9 @@ void TerminalDisplay::Cleared(const ScreenBuffer& screen) {
 void TerminalDisplay::StartPainting() {
   painting_ = true;
   mustClear_ = false;
-  out_ += kAutowrapOff;
+  if (capabilities_.controlsAutowrap) {
+    out_ += kAutowrapOff;
+  }
   // Scroll the shell's lines out of the rows the model covers instead of painting over them.
   out_ += CursorPosition(1, size_.rows);
   out_.append(static_cast<std::size_t>(viewport_.Rows()), '\n');
@@ -203,8 +208,12 @@ void TerminalDisplay::ForgetCells(int row, int firstColumn, int lastColumn) {
 void TerminalDisplay::ClearWholeTerminal() {
   mustClear_ = false;
   // The modes another program may have changed, then an erase in the terminal's own colours.
-  out_ += kAutowrapOff;
-  out_ += kCursorShown;
+  if (capabilities_.controlsAutowrap) {
+    out_ += kAutowrapOff;
+  }
+  if (capabilities_.showsCursor) {
+    out_ += kCursorShown;
+  }
   out_ += kSgrReset;
   out_ += kEraseDisplay;
   ForgetTerminal();
@@ -237,7 +246,9 @@ void TerminalDisplay::ShowMovedWindow(const ScreenBuffer& screen, int oldTop, in
   std::optional<std::pair<std::string, Picture>> scrolled;
   // Terminals scroll whole rows only: a window moved sideways is always painted again.
   const int rows = viewport_.Top() - oldTop;
-  if (viewport_.Left() == oldLeft && std::abs(rows) < viewport_.Rows()) {
+  // Rows come in at the top only by insert line: without it the window is painted again.
+  const bool scrolls = rows > 0 || capabilities_.insertsLines;
+  if (viewport_.Left() == oldLeft && std::abs(rows) < viewport_.Rows() && scrolls) {
     ScrollWindow(rows);
     Paint(screen);
     scrolled.emplace(out_.substr(start), known_);
@@ -280,6 +291,7 @@ bool TerminalDisplay::RowInSync(const ScreenBuffer& screen, int row) const {
 
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
   const int lastColumn = LastColumnShown();
+  bool complete = true;
   for (int column = viewport_.Left(); column <= lastColumn;) {
     const Cell& cell = screen.At(column, row);
     if (ShadowAt(column, row) == cell) {
@@ -296,14 +308,22 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
                                known_.bottomRowErasedIn == cell.attribute && cell.character == ' ';
     const Position at{TerminalColumn(column), TerminalRow(row)};
     if (endsErasedRow && run >= kShortestRepeat && capabilities_.repeatsCharacters) {
-      PaintRun(cell, at, run);
+      // The row was erased in these colours: a cell the terminal must not write shows already.
+      PaintRun(cell, at, WrapWouldScroll(Position{at.column + run - 1, at.row}) ? run - 1 : run);
+      for (int i = 0; i < run; ++i) {
+        ShadowAt(column + i, row) = cell;
+      }
     } else {
       for (int i = 0; i < run; ++i) {
-        PaintCell(cell, Position{at.column + i, at.row});
+        const Position cellAt{at.column + i, at.row};
+        PaintCell(cell, cellAt);
+        // A cell left unwritten is not known: painted once it has scrolled up.
+        if (WrapWouldScroll(cellAt)) {
+          complete = false;
+        } else {
+          ShadowAt(column + i, row) = cell;
+        }
       }
-    }
-    for (int i = 0; i < run; ++i) {
-      ShadowAt(column + i, row) = cell;
     }
     column += run;
   }
@@ -312,30 +332,50 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
   }
   const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
   std::copy_n(screen.Cells().begin() + first, ScreenBuffer::kColumns, known_.seen.begin() + first);
-  known_.rowsInSync.set(static_cast<std::size_t>(row - 1));
+  known_.rowsInSync.set(static_cast<std::size_t>(row - 1), complete);
 }
 
 void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
   PaintCell(cell, at);
   // REP writes the glyph again, in the current colours: the cells are painted, not erased.
   out_ += Csi(count - 1, kRepeatCharacter);
-  known_.cursor = Position{std::min(at.column + count, size_.columns), at.row};
+  NoteGlyphsUpTo(Position{at.column + count - 1, at.row});
+}
+
+void TerminalDisplay::NoteGlyphsUpTo(Position last) {
+  if (last.column < size_.columns) {
+    known_.cursor = Position{last.column + 1, last.row};
+  } else if (capabilities_.controlsAutowrap) {
+    // With autowrap off the cursor stays in the last column.
+    known_.cursor = last;
+  } else {
+    // Waiting to wrap, or wrapped: the next move places the cursor from nothing.
+    known_.cursor.reset();
+  }
+}
+
+bool TerminalDisplay::WrapWouldScroll(Position at) const {
+  return !capabilities_.controlsAutowrap && !capabilities_.delaysWrap &&
+         at.column == size_.columns && at.row == size_.rows;
 }
 
 void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
   if (known_.attribute != attribute) {
-    AppendSgrChange(known_.attribute, attribute, out_, capabilities_.brightColours);
+    AppendSgrChange(known_.attribute, attribute, out_, capabilities_);
     known_.attribute = attribute;
   }
 }
 
 void TerminalDisplay::PaintCell(const Cell& cell, Position at) {
+  // The bottom right cell of a terminal that wraps at once would scroll it: it is left as is.
+  if (WrapWouldScroll(at)) {
+    return;
+  }
   MoveTo(at);
   UseAttribute(cell.attribute);
   // Every byte is drawn as its glyph: no byte of the model may act on the terminal.
   glyphs_.Append(cell.character, out_);
-  // With autowrap off the cursor stays in the last column.
-  known_.cursor = Position{std::min(at.column + 1, size_.columns), at.row};
+  NoteGlyphsUpTo(at);
 }
 
 void TerminalDisplay::PlaceCursor(const ScreenBuffer& screen) {
@@ -349,8 +389,9 @@ void TerminalDisplay::MoveTo(Position target) {
   }
   std::string move = CursorPosition(target.column, target.row);
   if (known_.cursor) {
-    const std::string relative = VerticalMove(known_.cursor->row, target.row) +
-                                 HorizontalMove(known_.cursor->column, target.column);
+    const std::string relative =
+        VerticalMove(known_.cursor->row, target.row) +
+        HorizontalMove(known_.cursor->column, target.column, capabilities_.movesToColumn);
     if (relative.size() < move.size()) {
       move = relative;
     }

@@ -125,13 +125,14 @@ TEST(TerminalLanguageSetting, TheTitleIsFramedInStandInsUnderTheCLocale) {
   EXPECT_TRUE(session.ScreenContains("TAVIX CD-ROM door menu tool"));
 }
 
+// Taken for a conservative ANSI terminal: no REP, which not every ANSI terminal has.
 TEST(TerminalLanguageSetting, AMissingOrUnknownTermIsAnAnsiTerminal) {
   const Outcome reference = AnswerThreeCds({"LC_ALL=C.UTF-8"});
   for (const char* term : {"TERM", "TERM=no-such-terminal"}) {
     const Outcome run = AnswerThreeCds({term, "LC_ALL=C.UTF-8"});
     EXPECT_EQ(run.exitCode, 0) << term;
     EXPECT_EQ(run.files, reference.files) << term;
-    EXPECT_TRUE(HasRepeat(run.output)) << term;
+    EXPECT_FALSE(HasRepeat(run.output)) << term;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/escape_sequences.h"
 #include "platform/posix/posix_glyph_table.h"
 #include "platform/teletype_display.h"
 #include "platform/terminal_display.h"
@@ -106,6 +107,8 @@ PosixPlatform::PosixPlatform()
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
   if (!capabilities_.addressesCursor) {
     terminal_.LeaveWithoutEscapes();
+  } else {
+    terminal_.SetShellModes(ShellModesFor(capabilities_));
   }
 }
 

@@ -21,11 +21,30 @@ const char* StringCapability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+bool Has(const char* name) {
+  return StringCapability(name) != nullptr;
+}
+
+// Absent flags are 0, names that are no flag -1.
+bool Flag(const char* name) {
+  return ::tigetflag(name) > 0;
+}
+
 TerminalCapabilities CapabilitiesOfEntry() {
   TerminalCapabilities capabilities;
-  capabilities.addressesCursor = StringCapability("cup") != nullptr;
-  capabilities.repeatsCharacters = StringCapability("rep") != nullptr;
-  capabilities.brightColours = ::tigetnum("colors") >= 16;
+  capabilities.addressesCursor = Has("cup");
+  capabilities.repeatsCharacters = Has("rep");
+  const int colours = ::tigetnum("colors");
+  capabilities.colours = colours >= 8 && Has("setaf") && Has("setab");
+  capabilities.brightColours = capabilities.colours && colours >= 16;
+  capabilities.bold = Has("bold");
+  capabilities.blink = Has("blink");
+  capabilities.insertsLines = Has("il");
+  capabilities.movesToColumn = Has("hpa");
+  capabilities.showsCursor = Has("cnorm");
+  capabilities.controlsAutowrap = Has("rmam") && Has("smam");
+  // A terminal that never wraps keeps the cursor in the last column too.
+  capabilities.delaysWrap = Flag("xenl") || !Flag("am");
   return capabilities;
 }
 
@@ -43,13 +62,13 @@ std::vector<TerminalKeyString> KeyStringsOfEntry() {
 
 TerminfoEntry ReadTerminfoEntry(const char* term) {
   if (term == nullptr || *term == '\0') {
-    return {};
+    return {TerminalCapabilities::ConservativeAnsi(), {}};
   }
   int error = 0;
   // With `error` given, setupterm reports a missing entry there instead of printing it; no
   // file descriptor, since only the entry is wanted, not the window size.
   if (::setupterm(term, -1, &error) != OK) {
-    return {};
+    return {TerminalCapabilities::ConservativeAnsi(), {}};
   }
   TerminfoEntry entry{CapabilitiesOfEntry(), KeyStringsOfEntry()};
   ::del_curterm(cur_term);
@@ -59,7 +78,7 @@ TerminfoEntry ReadTerminfoEntry(const char* term) {
 #else
 
 TerminfoEntry ReadTerminfoEntry(const char*) {
-  return {};
+  return {TerminalCapabilities::ConservativeAnsi(), {}};
 }
 
 #endif
