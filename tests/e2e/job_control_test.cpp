@@ -102,6 +102,30 @@ TEST(JobControl, ABackgroundContinueLeavesTheTerminalAloneAndFgRedrawsAtOnce) {
   EXPECT_TRUE(LeftTheTerminalAsFound(session));
 }
 
+// A break from outside while in the background: its "^C" waits, the job stopped, until fg.
+TEST(JobControl, OutputFromTheBackgroundStopsTheJobUntilFg) {
+  ScratchDirectory scratch;
+  ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
+  ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
+  Job job(scratch.Path());
+  PtySession& session = job.session;
+  ASSERT_TRUE(job.shell.Start(job.Pump()));
+  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }));
+  ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
+  ASSERT_TRUE(job.shell.Background(job.Pump()));
+  const std::size_t before = session.Output().size();
+  ASSERT_TRUE(job.shell.Interrupt(job.Pump()));
+  EXPECT_TRUE(session.WaitUntil([&] { return job.shell.StoppedAgain(); }))
+      << "the job did not stop to write";
+  EXPECT_EQ(session.Output().substr(before), "") << "written from the background";
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart()));
+
+  ASSERT_TRUE(job.shell.Foreground(job.Pump()));
+  EXPECT_EQ(session.WaitForExit(), 255) << session.Output();
+  EXPECT_TRUE(session.ScreenContains("^C")) << session.Output();
+  EXPECT_TRUE(LeftTheTerminalAsFound(session));
+}
+
 // Input the terminal, output a file: the input terminal is the one whose foreground counts.
 TEST(JobControl, WithOutputToAFileABackgroundContinueLeavesTheModesAsTheShellHasThem) {
   ScratchDirectory scratch;

@@ -93,6 +93,9 @@ void JobShell::Obey(pid_t job) {
     } else if (order == 'b') {
       kill(-job, SIGCONT);
       Reply(replies_[1], 'B');
+    } else if (order == 'i') {
+      kill(-job, SIGINT);
+      Reply(replies_[1], 'I');
     } else if (order == 'w') {
       kill(-job, SIGWINCH);
       Reply(replies_[1], 'W');

@@ -39,6 +39,11 @@ class JobShell {
   bool Background(Pump pump) {
     return Order('b', 'B', pump);
   }
+  // Sends the job a SIGINT, as `kill -INT` does.
+  template <typename Pump>
+  bool Interrupt(Pump pump) {
+    return Order('i', 'I', pump);
+  }
   // Sends the job a SIGWINCH, as a window change in the foreground would.
   template <typename Pump>
   bool WindowChanged(Pump pump) {

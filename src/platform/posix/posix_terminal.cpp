@@ -24,7 +24,8 @@ struct TerminalState {
   volatile sig_atomic_t inUse = 0;
   volatile sig_atomic_t inputFd = -1;  // the input terminal whose modes are saved, or -1
   volatile sig_atomic_t outputFd = -1;
-  volatile sig_atomic_t raw = 0;  // raw modes are in force: the way out must undo them
+  // The run holds the terminal raw whenever it is ours: the way out must undo that.
+  volatile sig_atomic_t raw = 0;
   // What the way out sends for the shell (colours, autowrap, cursor), as far as the terminal
   // understands it; nothing for one that knows no escape sequences (TERM=dumb).
   char shellModes[64] = {};
