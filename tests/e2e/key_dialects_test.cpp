@@ -62,6 +62,32 @@ TEST(KeyDialects, ASequenceSplitAcrossReadsIsOneKey) {
             "abcd");
 }
 
+// The keypad's Enter sends LF under tmux (numeric keypad) and in Alacritty; so does Ctrl-J.
+TEST(KeyDialects, LfIsEnterAndCrLfOneEnter) {
+  EXPECT_EQ(BbsNameStored({{kAtOnce, "Night Owl\n"}}), "Night Owl");
+  EXPECT_EQ(BbsNameStored({{kAtOnce, "Night Owl\r\n"}}), "Night Owl");
+}
+
+// A script written the Unix way, or a keys file written on DOS, runs as one ended by CR.
+TEST(KeyDialects, APipedScriptWithLfOrCrLfLinesMakesTheFilesOfCrLines) {
+  const std::string keys = "yMy BBS\r1\rDisc\rD\rC:\\D\\EZROM.CFG\r>5\rF\ry 1x";
+  const auto filesFrom = [](const std::string& script) {
+    ScratchDirectory scratch;
+    const PipedOutcome outcome = RunPiped(scratch.Path(), {}, script);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    return FilesIn(scratch.Path());
+  };
+  const FolderFiles expected = filesFrom(keys);
+  ASSERT_EQ(expected.count("TAVIX.CFG"), 1u);
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    std::string script;
+    for (const char c : keys) {
+      script += c == '\r' ? lineEnd : std::string(1, c);
+    }
+    EXPECT_EQ(filesFrom(script), expected) << testing::PrintToString(lineEnd);
+  }
+}
+
 struct StatusKey {
   std::string name;
   std::string bytes;

@@ -94,6 +94,9 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
       argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    if (options.shell != nullptr) {
+      options.shell->Run(binary, argv.data());
+    }
     ::execv(binary.c_str(), argv.data());
     _exit(127);
   }

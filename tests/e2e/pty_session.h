@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job_shell.h"
 #include "platform/testing/vterm_screen.h"
 
 namespace tavix {
@@ -23,6 +24,8 @@ struct PtyOptions {
   std::optional<termios> modes = {};  // the terminal's modes at start; a shell's usual ones if none
   // Set after TERM=xterm-256color: "NAME=value" sets a variable, "NAME" alone removes it.
   std::vector<std::string> environment = {};
+  // With a shell, the program runs as that shell's job, started by JobShell::Start.
+  JobShell* shell = nullptr;
 };
 
 // The real tavix binary in a pseudo-terminal of a given size, its output read through a

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +114,11 @@ TEST(TerminalChanges, AWindowChangeAndAStopAndContinueRedrawThePromptWithNoKey) 
   ScratchDirectory scratch;
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
-  PtySession session(scratch.Path(), {});
+  // Under a shell of its own: a stop needs a shell to come back to.
+  JobShell shell;
+  PtySession session(scratch.Path(), {.shell = &shell});
+  const auto pump = [&](const std::function<bool()>& done) { return session.WaitUntil(done); };
+  ASSERT_TRUE(shell.Start(pump));
   ASSERT_TRUE(session.WaitForText("3 = REQUEST")) << session.Output();
   const std::string question = "What is the status of CD Shareware Breakthrough ?";
 
@@ -130,13 +135,12 @@ TEST(TerminalChanges, AWindowChangeAndAStopAndContinueRedrawThePromptWithNoKey) 
   })) << session.Output();
   EXPECT_NE(RowWith(session, question), 0);
 
-  session.Signal(SIGTSTP);
-  EXPECT_TRUE(session.WaitUntil([&] {
-    return SameModes(session.Modes(), session.ModesAtStart()) &&
-           StillOn(session.Output(), "\x1b[?7h", "\x1b[?7l");
-  })) << "a stop hands the terminal back as found";
+  ASSERT_TRUE(shell.StopFromOutside(pump));
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart()) &&
+              StillOn(session.Output(), "\x1b[?7h", "\x1b[?7l"))
+      << "a stop hands the terminal back as found";
   session.Screen().Feed("\x1b[H\x1b[2J$ fg");
-  session.Signal(SIGCONT);
+  ASSERT_TRUE(shell.Foreground(pump));
   EXPECT_TRUE(session.WaitUntil([&] { return AskedInSight(session, "3 = REQUEST"); }))
       << session.Output();
   EXPECT_NE(RowWith(session, question), 0);

@@ -11,6 +11,7 @@
 
 #include "platform/fakes/scratch_directory.h"
 #include "pty_session.h"
+#include "run_script.h"
 #include "sample_folder.h"
 
 namespace tavix {
@@ -94,6 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
                              "a C1 control byte"}),
     [](const auto& test) { return test.param.name; });
 
+// A terminal that cannot place its cursor is a glass teletype: typing shows as it is typed and
+// Backspace takes the character off the screen, before any Enter.
+TEST(TerminalLanguageSetting, OnADumbTerminalTypingAndBackspaceShowAtOnce) {
+  ScratchDirectory scratch;
+  PtySession session(scratch.Path(), {.environment = {"TERM=dumb", "LC_ALL=C.UTF-8"}});
+  ASSERT_TRUE(session.WaitForText("Would you like to create one now?")) << session.Output();
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText("What is the name of your BBS?")) << session.Output();
+  session.Send("Nighx");
+  EXPECT_TRUE(session.WaitForText("Nighx")) << session.Output();
+  session.Send("\x7f");
+  EXPECT_TRUE(session.WaitUntil([&] { return !session.ScreenContains("Nighx"); }))
+      << session.Output();
+  session.Send("t Owl\r");
+  ASSERT_TRUE(session.WaitForText("How many CD's do you have?")) << session.Output();
+  EXPECT_TRUE(session.ScreenContains("Night Owl"));
+  session.Send("\x03");
+  EXPECT_EQ(session.WaitForExit(), 255);
+  EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << session.Output();
+}
+
 TEST(TerminalLanguageSetting, TheTitleIsFramedInStandInsUnderTheCLocale) {
   ScratchDirectory scratch;
   ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
@@ -103,13 +125,14 @@ TEST(TerminalLanguageSetting, TheTitleIsFramedInStandInsUnderTheCLocale) {
   EXPECT_TRUE(session.ScreenContains("TAVIX CD-ROM door menu tool"));
 }
 
+// Taken for a conservative ANSI terminal: no REP, which not every ANSI terminal has.
 TEST(TerminalLanguageSetting, AMissingOrUnknownTermIsAnAnsiTerminal) {
   const Outcome reference = AnswerThreeCds({"LC_ALL=C.UTF-8"});
   for (const char* term : {"TERM", "TERM=no-such-terminal"}) {
     const Outcome run = AnswerThreeCds({term, "LC_ALL=C.UTF-8"});
     EXPECT_EQ(run.exitCode, 0) << term;
     EXPECT_EQ(run.files, reference.files) << term;
-    EXPECT_TRUE(HasRepeat(run.output)) << term;
+    EXPECT_FALSE(HasRepeat(run.output)) << term;
   }
 }
 

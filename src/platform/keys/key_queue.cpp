@@ -1,6 +1,16 @@
 #include "platform/keys/key_queue.h"
 
+#include <utility>
+
+#include "platform/text/control_codes.h"
+
 namespace tavix {
+
+namespace {
+bool IsCharacter(const KeyEvent& event, std::uint8_t code) {
+  return !event.isBreak && event.key == Key{code, 0};
+}
+}  // namespace
 
 void KeyQueue::Feed(std::string_view bytes) {
   decoder_.Feed(bytes, decoded_);
@@ -24,7 +34,15 @@ void KeyQueue::End() {
 }
 
 void KeyQueue::Queue(const std::vector<KeyEvent>& events) {
-  for (const KeyEvent& event : events) {
+  for (KeyEvent event : events) {
+    const bool afterCarriageReturn =
+        std::exchange(afterCarriageReturn_, IsCharacter(event, kCarriageReturn));
+    if (IsCharacter(event, kLineFeed)) {
+      if (afterCarriageReturn) {
+        continue;
+      }
+      event = KeyEvent::Pressed(Key{kCarriageReturn, 0});
+    }
     if (event.isBreak && typist_) {
       breakPending_ = true;
     } else {

@@ -18,6 +18,9 @@ namespace tavix {
 // and discarding drops everything typed so far. A pipe or a file is a script of keystrokes,
 // played as if read one byte at a time: its Ctrl-C breaks once the keys before it have been
 // taken, and discarding drops none of it.
+//
+// LF is the Enter key, as a Unix line ends, from any input; an LF right after a CR belongs to
+// that Enter, as in a text file's CR LF.
 class KeyQueue {
  public:
   // Looking for a break reads ahead only while fewer keys than this wait, so a program that
@@ -86,6 +89,8 @@ class KeyQueue {
   std::deque<KeyEvent> waiting_;
   bool breakPending_ = false;
   bool ended_ = false;
+  // The last key queued was a CR, so an LF now ends the same line.
+  bool afterCarriageReturn_ = false;
 };
 
 }  // namespace tavix

@@ -78,7 +78,8 @@ bool PosixKeyboard::TakeBreak() {
 }
 
 void PosixKeyboard::DiscardWaitingKeys() {
-  if (keys_.DiscardTypedAhead()) {
+  // Keys typed while the job is in the background are the shell's.
+  if (keys_.DiscardTypedAhead() && terminal_.IsOurs()) {
     Uninterrupted([this] { return tcflush(inputFd_, TCIFLUSH); });
   }
 }

@@ -8,6 +8,8 @@
 
 #include "platform/posix/posix_glyph_table.h"
 #include "platform/posix/terminal_write.h"
+#include "platform/screen/escape_sequences.h"
+#include "platform/screen/teletype_display.h"
 #include "platform/screen/terminal_display.h"
 #include "platform/screen/transcript_display.h"
 
@@ -17,7 +19,10 @@ namespace {
 
 // Console output cannot fail the run: a terminal that has gone away takes nothing more.
 void WriteToStandardOutput(std::string_view bytes) {
-  WriteAllWaiting(STDOUT_FILENO, bytes);
+  // From the background the terminal is the shell's: wait to be brought back, or write nothing.
+  if (PosixTerminal::AwaitOutputTurn()) {
+    WriteAllWaiting(STDOUT_FILENO, bytes);
+  }
 }
 
 // Console text is on screen this soon after it is written, yet a prompt goes out in one write.
@@ -26,7 +31,7 @@ constexpr std::chrono::milliseconds kOutputDelay(20);
 // moment a break must take, yet not a look for every file call.
 constexpr std::chrono::milliseconds kBusyLookInterval(10);
 
-// A terminal that cannot place the cursor (TERM=dumb) reads the console like a pipe does.
+// A terminal that cannot place the cursor (TERM=dumb) shows the console as a teletype.
 bool PaintsScreen(const PosixTerminal& terminal, const TerminalCapabilities& capabilities) {
   return terminal.OutputIsTerminal() && capabilities.addressesCursor;
 }
@@ -47,8 +52,7 @@ std::unique_ptr<Display> MakeDisplay(PosixTerminal& terminal,
     return std::make_unique<TranscriptDisplay>(WriteToStandardOutput);
   }
   if (flusher == nullptr) {
-    return std::make_unique<TranscriptDisplay>(WriteToStandardOutput, GlyphTableFor(charset),
-                                               "\r\n");
+    return std::make_unique<TeletypeDisplay>(WriteToStandardOutput, GlyphTableFor(charset));
   }
   return std::make_unique<TerminalDisplay>(
       *flusher, terminal.Size(), [&terminal] { return terminal.TakeResize(); }, std::uint8_t{0x07},
@@ -79,6 +83,8 @@ PosixPlatform::PosixPlatform()
   PosixTerminal::SilenceOnSignal(SystemTone::SilenceFromSignalHandler);
   if (!capabilities_.addressesCursor) {
     terminal_.LeaveWithoutEscapes();
+  } else {
+    terminal_.SetShellModes(ShellModesFor(capabilities_));
   }
 }
 
@@ -131,8 +137,11 @@ void PosixPlatform::Finish(std::string_view report) {
   display_->Finish();
   tone_.StopTone();
   PosixTerminal::SilenceOnSignal(nullptr);
+  // The report, like the terminal's modes, waits for the foreground: asked before the restore,
+  // after which the terminal is no longer watched.
+  const bool mayReport = PosixTerminal::AwaitOutputTurn();
   terminal_.Restore();
-  if (report.empty()) {
+  if (report.empty() || !mayReport) {
     return;
   }
   if (console_.Screen().CursorColumn() != 1) {

@@ -3,8 +3,10 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
@@ -24,9 +26,12 @@ struct TerminalState {
   volatile sig_atomic_t inUse = 0;
   volatile sig_atomic_t inputFd = -1;  // the input terminal whose modes are saved, or -1
   volatile sig_atomic_t outputFd = -1;
-  volatile sig_atomic_t raw = 0;  // raw modes are in force: the way out must undo them
-  // The terminal knows no escape sequences (TERM=dumb): the way out sends none.
-  volatile sig_atomic_t plainText = 0;
+  // The run holds the terminal raw whenever it is ours: the way out must undo that.
+  volatile sig_atomic_t raw = 0;
+  // What the way out sends for the shell (colours, autowrap, cursor), as far as the terminal
+  // understands it; nothing for one that knows no escape sequences (TERM=dumb).
+  char shellModes[64] = {};
+  volatile sig_atomic_t shellModesLength = 0;
   volatile sig_atomic_t interrupted = 0;
   volatile sig_atomic_t resized = 0;
   // The same events for the key wait, which shows the screen again without waiting for a key.
@@ -37,6 +42,8 @@ struct TerminalState {
   termios rawOutput{};
   // What else must stop when a signal ends the process (the speaker); async-signal-safe.
   void (*silence)() = nullptr;
+  // The test's look at each point of the stop and continue handlers' work.
+  void (*handlerStep)(PosixTerminal::HandlerPoint) = nullptr;
 };
 
 TerminalState terminalState;
@@ -80,10 +87,29 @@ void SetModes(int fd, const termios& modes) {
   Uninterrupted([&] { return tcsetattr(fd, TCSANOW, &modes); });
 }
 
-void PutBackSavedModes() {
-  if (terminalState.raw == 0) {
-    return;
+void Step(PosixTerminal::HandlerPoint point) {
+  if (terminalState.handlerStep != nullptr) {
+    terminalState.handlerStep(point);
   }
+}
+
+// Whether the terminal on `fd` is ours to write to and to set: we are in its foreground process
+// group. A terminal that is not our controlling terminal has no foreground to ask about.
+bool Ours(int fd) {
+  if (fd < 0) {
+    return true;
+  }
+  const pid_t foreground = Uninterrupted([fd] { return tcgetpgrp(fd); });
+  return foreground == -1 || foreground == getpgrp();
+}
+
+// The one question before every write and every mode change, the signal handlers' included: a
+// job in the background leaves the terminal to the shell until it is brought back.
+bool TerminalIsOurs() {
+  return Ours(terminalState.inputFd) && Ours(terminalState.outputFd);
+}
+
+void PutBackSavedModes() {
   if (terminalState.outputFd >= 0) {
     SetModes(terminalState.outputFd, terminalState.savedOutput);
   }
@@ -102,18 +128,38 @@ void EnterRawModes() {
 }
 
 void LeaveTerminal() {
+  if (terminalState.raw == 0 || !TerminalIsOurs()) {
+    return;
+  }
   PutBackSavedModes();
-  if (terminalState.outputFd >= 0 && terminalState.plainText == 0) {
-    WriteAllWaiting(terminalState.outputFd, kShellModes);
+  if (terminalState.outputFd >= 0 && terminalState.shellModesLength > 0) {
+    WriteAllWaiting(terminalState.outputFd,
+                    std::string_view(terminalState.shellModes,
+                                     static_cast<std::size_t>(terminalState.shellModesLength)));
   }
 }
 
-// A job continued in the background must leave the terminal to the shell until it is brought
-// back; a terminal that is not our controlling terminal has no foreground to ask about.
-bool InForeground() {
-  const int fd = terminalState.inputFd >= 0 ? terminalState.inputFd : terminalState.outputFd;
-  const pid_t foreground = Uninterrupted([fd] { return tcgetpgrp(fd); });
-  return foreground == -1 || foreground == getpgrp();
+// The run goes on: raw modes again if the terminal is ours, and the screen painted again, since
+// it was someone else's meanwhile. From the background both wait for the continue of `fg`.
+void TakeTerminalBack() {
+  if (terminalState.raw != 0 && TerminalIsOurs()) {
+    Step(PosixTerminal::HandlerPoint::kForegroundFound);
+    EnterRawModes();
+  }
+  terminalState.resized = 1;
+  terminalState.redrawWanted = 1;
+}
+
+// Whether a SIGTTOU would stop the job: the system drops stop signals to a process group whose
+// shell has gone (no member's parent is in another group of the session), and a job may have
+// been started with SIGTTOU ignored. A job of one process asks its own parent.
+bool MayStopForTerminal() {
+  struct sigaction current {};
+  if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+    return false;
+  }
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
 }
 
 // Whether a call the handler cuts into is made again by the system (SA_RESTART) or fails with
@@ -144,25 +190,29 @@ void EndBySignal(int signalNumber) {
 
 void StopBySignal(int signalNumber) {
   const int savedErrno = errno;
+  Step(PosixTerminal::HandlerPoint::kStopping);
   LeaveTerminal();
+  Step(PosixTerminal::HandlerPoint::kHandedBack);
   SetDisposition(signalNumber, SIG_DFL);
   raise(signalNumber);
+  Step(PosixTerminal::HandlerPoint::kStopRaised);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, signalNumber);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
-  // Continued: the SIGCONT handler, blocked until now, takes the terminal back.
   SetDisposition(signalNumber, StopBySignal);
+  Step(PosixTerminal::HandlerPoint::kStopOver);
+  // Here whether the process stopped or not: a group whose shell has gone cannot stop (the
+  // system drops the stop), and a continue that came before the raise is lost in it. So the
+  // terminal is taken back here, not only by the SIGCONT handler, which then may never run.
+  TakeTerminalBack();
   errno = savedErrno;
 }
 
 void ContinueAfterStop(int) {
   const int savedErrno = errno;
-  if (terminalState.raw != 0 && InForeground()) {
-    EnterRawModes();
-  }
-  terminalState.resized = 1;
-  terminalState.redrawWanted = 1;
+  Step(PosixTerminal::HandlerPoint::kContinuing);
+  TakeTerminalBack();
   errno = savedErrno;
 }
 
@@ -192,7 +242,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
   terminalState.interrupted = 0;
   terminalState.resized = 0;
   terminalState.redrawWanted = 0;
-  terminalState.plainText = 0;
+  SetShellModes(kShellModes);
   if (inputIsTerminal_ &&
       Uninterrupted([&] { return tcgetattr(inputFd, &terminalState.savedInput); }) == 0) {
     terminalState.rawInput = RawInputModes(terminalState.savedInput);
@@ -210,7 +260,10 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
   std::atomic_signal_fence(std::memory_order_seq_cst);
   terminalState.raw = 1;
   InstallHandlers();
-  EnterRawModes();
+  // Started in the background, the job waits for its continue into the foreground.
+  if (TerminalIsOurs()) {
+    EnterRawModes();
+  }
 }
 
 void PosixTerminal::InstallHandlers() {
@@ -254,7 +307,8 @@ std::optional<TerminalSize> PosixTerminal::TakeResize() {
 }
 
 bool PosixTerminal::TakeRedrawRequest() {
-  if (terminalState.redrawWanted == 0) {
+  // From the background nothing is drawn: the request waits for the foreground.
+  if (terminalState.redrawWanted == 0 || !TerminalIsOurs()) {
     return false;
   }
   terminalState.redrawWanted = 0;
@@ -274,7 +328,40 @@ bool PosixTerminal::SignalWaiting() {
 }
 
 void PosixTerminal::LeaveWithoutEscapes() {
-  terminalState.plainText = 1;
+  SetShellModes({});
+}
+
+void PosixTerminal::SetShellModes(std::string_view sequences) {
+  const std::size_t length = std::min(sequences.size(), sizeof terminalState.shellModes);
+  // A handler that comes meanwhile sends nothing rather than half a sequence.
+  terminalState.shellModesLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::copy_n(sequences.begin(), length, terminalState.shellModes);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  terminalState.shellModesLength = static_cast<sig_atomic_t>(length);
+}
+
+bool PosixTerminal::IsOurs() const {
+  return TerminalIsOurs();
+}
+
+bool PosixTerminal::AwaitOutputTurn() {
+  while (!Ours(terminalState.outputFd)) {
+    if (!MayStopForTerminal()) {
+      return false;
+    }
+    // Stops the job as the system stops a background write to a terminal set to TOSTOP; the
+    // shell's `fg` continues it, its `bg` lets it come here and stop again.
+    kill(0, SIGTTOU);
+    // The stop takes effect as the signal is delivered: no need to spin until then.
+    const timespec moment{.tv_sec = 0, .tv_nsec = 1000000};
+    nanosleep(&moment, nullptr);
+  }
+  return true;
+}
+
+void PosixTerminal::OnHandlerStep(void (*step)(HandlerPoint point)) {
+  terminalState.handlerStep = step;
 }
 
 void PosixTerminal::SilenceOnSignal(void (*silence)()) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace tavix {
 // terminal gets its own settings back. It also turns the signals that concern the console into
 // flags: SIGWINCH and SIGCONT into a pending resize, SIGINT into a break. One per process: the
 // signal handlers reach it, and a process has one terminal.
+//
+// Job control as shells expect it: whenever the process is not in the terminal's foreground
+// process group it writes nothing to the terminal and changes none of its modes, in the signal
+// handlers too. A continue in the background leaves the terminal as the shell has it; the
+// continue of `fg` brings the raw modes back and asks for a repaint.
 class PosixTerminal {
  public:
   // Saves the modes of whichever of the two is a terminal, makes them raw, installs the
@@ -44,6 +50,28 @@ class PosixTerminal {
   static void SilenceOnSignal(void (*silence)());
   // The terminal understands no escape sequences: leaving it puts back the modes only.
   void LeaveWithoutEscapes();
+  // What leaving the terminal sends for the shell, instead of the ANSI reset of colours,
+  // autowrap and cursor: only what the terminal has.
+  void SetShellModes(std::string_view sequences);
+  // Whether the terminal is ours now (our process group is its foreground), or no terminal.
+  bool IsOurs() const;
+  // Before output to the terminal: returns true once it is ours, having stopped the job (SIGTTOU)
+  // while it is in the background; false when the job cannot stop (its shell has gone, or it
+  // ignores SIGTTOU), and the output must go nowhere. True at once for output that is no
+  // terminal. Safe from any thread.
+  static bool AwaitOutputTurn();
+
+  // The points of the stop and continue handlers' work where another signal may come.
+  enum class HandlerPoint {
+    kStopping,         // the stop handler, before anything
+    kHandedBack,       // the terminal handed back, the stop not raised yet
+    kStopRaised,       // the stop raised, still blocked
+    kStopOver,         // past the stop, continued or never stopped
+    kContinuing,       // the continue handler, before anything
+    kForegroundFound,  // the terminal found ours, the raw modes not set yet
+  };
+  // For tests: `step` runs at each of those points; it must be async-signal-safe.
+  static void OnHandlerStep(void (*step)(HandlerPoint point));
 
  private:
   void InstallHandlers();

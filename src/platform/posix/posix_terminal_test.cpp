@@ -336,5 +336,79 @@ TEST(PosixTerminalTest, StopGivesTheTerminalBackUntilContinued) {
   EXPECT_FALSE(Has(tty.Modes().c_oflag, OPOST));
 }
 
+// A stop and a continue raced at every point of the handlers' work: another signal comes
+// there, once, optionally while the handler lingers. The parent is the shell: it continues the
+// job whenever it stops. However they fall, the job that runs on is raw again, and a stop gives
+// the terminal back. In a group whose shell has gone (a session leader, as in a terminal
+// multiplexer's pane) the system drops the stop, so the stop handler must take the terminal
+// back itself: without that the program waits for keys in the shell's modes.
+struct Race {
+  PosixTerminal::HandlerPoint point;
+  int signalNumber;
+  bool linger;
+};
+volatile sig_atomic_t raceFired = 0;
+Race race{};
+
+void RaceStep(PosixTerminal::HandlerPoint point) {
+  if (raceFired != 0 || point != race.point) {
+    return;
+  }
+  raceFired = 1;
+  kill(getpid(), race.signalNumber);
+  if (race.linger) {
+    const timespec moment{.tv_sec = 0, .tv_nsec = 30000000};
+    nanosleep(&moment, nullptr);
+  }
+}
+
+// Sleeps `milliseconds` whatever signals come.
+void Linger(int milliseconds) {
+  timespec left{.tv_sec = 0, .tv_nsec = milliseconds * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+TEST(PosixTerminalTest, AStopAndAContinueRacedAtEveryPointLeaveTheJobRaw) {
+  using Point = PosixTerminal::HandlerPoint;
+  const Point points[] = {Point::kStopping, Point::kHandedBack, Point::kStopRaised,
+                          Point::kStopOver, Point::kContinuing, Point::kForegroundFound};
+  for (const bool shellGone : {false, true}) {
+    for (const Point point : points) {
+      for (const int signalNumber : {SIGCONT, SIGTSTP}) {
+        for (const bool linger : {false, true}) {
+          PseudoTerminal tty;
+          const termios original = tty.Modes();
+          const pid_t child = fork();
+          if (child == 0) {
+            if (shellGone) {
+              setsid();
+            } else {
+              setpgid(0, 0);
+            }
+            race = Race{point, signalNumber, linger};
+            PosixTerminal terminal(tty.slave, tty.slave);
+            PosixTerminal::OnHandlerStep(RaceStep);
+            raise(SIGTSTP);
+            // The program waits for keys now; whatever is still coming has come meanwhile.
+            Linger(100);
+            _exit(IsRawInput(tty.Modes()) ? 0 : 1);
+          }
+          const std::string name = std::string(shellGone ? "shell gone" : "shell there") +
+                                   ", point " + std::to_string(static_cast<int>(point)) + ", " +
+                                   sigabbrev_np(signalNumber) + (linger ? ", lingering" : "");
+          int status = 0;
+          while (waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+            EXPECT_TRUE(SameModes(tty.Modes(), original)) << name << ": stopped raw";
+            kill(child, SIGCONT);
+          }
+          ASSERT_TRUE(WIFEXITED(status)) << name << ": status " << status;
+          EXPECT_EQ(WEXITSTATUS(status), 0) << name << ": runs on in the shell's modes";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavix

@@ -61,12 +61,31 @@ const char* StringCapability(const TinfoLibrary& tinfo, const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+bool Has(const TinfoLibrary& tinfo, const char* name) {
+  return StringCapability(tinfo, name) != nullptr;
+}
+
+// Absent flags are 0, names that are no flag -1.
+bool Flag(const TinfoLibrary& tinfo, const char* name) {
+  return tinfo.flagCapability(name) > 0;
+}
+
 TerminalCapabilities CapabilitiesOfEntry(const TinfoLibrary& tinfo) {
   TerminalCapabilities capabilities;
-  capabilities.addressesCursor = StringCapability(tinfo, "cup") != nullptr;
-  capabilities.repeatsCharacters = StringCapability(tinfo, "rep") != nullptr;
-  capabilities.brightColours = tinfo.numberCapability("colors") >= 16;
-  capabilities.erasesInCurrentColours = tinfo.flagCapability("bce") > 0;
+  capabilities.addressesCursor = Has(tinfo, "cup");
+  capabilities.repeatsCharacters = Has(tinfo, "rep");
+  const int colours = tinfo.numberCapability("colors");
+  capabilities.colours = colours >= 8 && Has(tinfo, "setaf") && Has(tinfo, "setab");
+  capabilities.brightColours = capabilities.colours && colours >= 16;
+  capabilities.bold = Has(tinfo, "bold");
+  capabilities.blink = Has(tinfo, "blink");
+  capabilities.insertsLines = Has(tinfo, "il");
+  capabilities.movesToColumn = Has(tinfo, "hpa");
+  capabilities.showsCursor = Has(tinfo, "cnorm");
+  capabilities.controlsAutowrap = Has(tinfo, "rmam") && Has(tinfo, "smam");
+  // A terminal that never wraps keeps the cursor in the last column too.
+  capabilities.delaysWrap = Flag(tinfo, "xenl") || !Flag(tinfo, "am");
+  capabilities.erasesInCurrentColours = Flag(tinfo, "bce");
   return capabilities;
 }
 
@@ -85,7 +104,7 @@ TerminfoEntry ReadEntry(const TinfoLibrary& tinfo, const char* term) {
   // With `error` given, setupterm reports a missing entry there instead of printing it; no
   // file descriptor, since only the entry is wanted, not the window size.
   if (tinfo.setUpTerminal(term, -1, &error) != OK) {
-    return {};
+    return {TerminalCapabilities::ConservativeAnsi(), {}};
   }
   TerminfoEntry entry{CapabilitiesOfEntry(tinfo), KeyStringsOfEntry(tinfo)};
   tinfo.deleteTerminal(tinfo.setCurrentTerminal(nullptr));
@@ -96,11 +115,11 @@ TerminfoEntry ReadEntry(const TinfoLibrary& tinfo, const char* term) {
 
 TerminfoEntry ReadTerminfoEntry(const char* term) {
   if (term == nullptr || *term == '\0') {
-    return {};
+    return {TerminalCapabilities::ConservativeAnsi(), {}};
   }
   const std::optional<TinfoLibrary> tinfo = LoadTinfo();
   if (!tinfo) {
-    return {};
+    return {TerminalCapabilities::ConservativeAnsi(), {}};
   }
   // The library stays: its own caches (the database's folders) live in it until the end.
   return ReadEntry(*tinfo, term);
@@ -109,7 +128,7 @@ TerminfoEntry ReadTerminfoEntry(const char* term) {
 #else
 
 TerminfoEntry ReadTerminfoEntry(const char*) {
-  return {};
+  return {TerminalCapabilities::ConservativeAnsi(), {}};
 }
 
 #endif

@@ -15,7 +15,7 @@ struct TerminfoEntry {
 };
 
 // The entry for `term` (the TERM variable). An unknown or missing TERM, or a build without the
-// database, gives the ANSI defaults and no key strings of its own.
+// database, gives a conservative ANSI set and no key strings of its own.
 TerminfoEntry ReadTerminfoEntry(const char* term);
 
 }  // namespace tavix

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavix {
 namespace {
@@ -58,40 +59,59 @@ TEST_F(TermVariable, AnUnknownOrMissingTermGivesNone) {
   EXPECT_TRUE(ReadTerminfoEntry(std::getenv("TERM")).keyStrings.empty());
 }
 
+// The capabilities named in `names`, by their terminfo names ("colors#16" for bright colours,
+// "rmam" for autowrap control, "xenl" for the delayed wrap, "bce" for erasing in the current
+// colours); all others absent.
+TerminalCapabilities Named(std::string_view names) {
+  const auto has = [names](std::string_view name) {
+    return (" " + std::string(names) + " ").find(" " + std::string(name) + " ") !=
+           std::string::npos;
+  };
+  return {.addressesCursor = has("cup"),
+          .repeatsCharacters = has("rep"),
+          .brightColours = has("colors#16"),
+          .colours = has("colors#8") || has("colors#16"),
+          .bold = has("bold"),
+          .blink = has("blink"),
+          .insertsLines = has("il"),
+          .movesToColumn = has("hpa"),
+          .showsCursor = has("cnorm"),
+          .controlsAutowrap = has("rmam"),
+          .delaysWrap = has("xenl"),
+          .erasesInCurrentColours = has("bce")};
+}
+
 TEST(TerminfoEntryCapabilities, ReadsTheTerminalDatabase) {
   struct Case {
     const char* term;
-    TerminalCapabilities expected;
+    std::string_view names;
   };
   const Case cases[] = {
-      {"xterm-256color",
-       {.addressesCursor = true,
-        .repeatsCharacters = true,
-        .brightColours = true,
-        .erasesInCurrentColours = true}},
-      {"xterm",
-       {.addressesCursor = true,
-        .repeatsCharacters = true,
-        .brightColours = false,
-        .erasesInCurrentColours = true}},
-      {"screen", {.addressesCursor = true, .repeatsCharacters = false, .brightColours = false}},
-      {"linux",
-       {.addressesCursor = true,
-        .repeatsCharacters = false,
-        .brightColours = false,
-        .erasesInCurrentColours = true}},
-      {"dumb", {.addressesCursor = false, .repeatsCharacters = false, .brightColours = false}},
+      {"vt100", "cup bold blink rmam xenl"},
+      {"vt220", "cup bold blink il cnorm rmam xenl"},
+      {"ansi", "cup rep colors#8 bold blink il hpa"},
+      {"linux", "cup colors#8 bold blink il hpa cnorm rmam xenl bce"},
+      {"screen", "cup colors#8 bold blink il hpa cnorm xenl"},
+      {"tmux-256color", "cup colors#16 bold blink il hpa cnorm xenl"},
+      {"xterm", "cup rep colors#8 bold blink il hpa cnorm rmam xenl bce"},
+      {"xterm-256color", "cup rep colors#16 bold blink il hpa cnorm rmam xenl bce"},
+      {"rxvt-unicode", "cup colors#16 bold blink il hpa cnorm rmam xenl bce"},
+      {"putty", "cup rep colors#8 bold blink il hpa cnorm rmam xenl bce"},
+      {"dumb", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadTerminfoEntry(c.term).capabilities, c.expected) << c.term;
+    EXPECT_EQ(ReadTerminfoEntry(c.term).capabilities, Named(c.names)) << c.term;
   }
+  EXPECT_EQ(Named("cup rep colors#16 bold blink il hpa cnorm rmam xenl"), TerminalCapabilities{})
+      << "the defaults are everything";
 }
 #endif
 
-TEST(TerminfoEntryCapabilities, AnUnknownOrMissingTerminalIsAnsi) {
-  EXPECT_EQ(ReadTerminfoEntry("no-such-terminal-anywhere").capabilities, TerminalCapabilities{});
-  EXPECT_EQ(ReadTerminfoEntry("").capabilities, TerminalCapabilities{});
-  EXPECT_EQ(ReadTerminfoEntry(nullptr).capabilities, TerminalCapabilities{});
+TEST(TerminfoEntryCapabilities, AnUnknownOrMissingTerminalIsAConservativeAnsiTerminal) {
+  const TerminalCapabilities ansi = TerminalCapabilities::ConservativeAnsi();
+  EXPECT_EQ(ReadTerminfoEntry("no-such-terminal-anywhere").capabilities, ansi);
+  EXPECT_EQ(ReadTerminfoEntry("").capabilities, ansi);
+  EXPECT_EQ(ReadTerminfoEntry(nullptr).capabilities, ansi);
 }
 
 }  // namespace

@@ -24,4 +24,15 @@ std::string CursorPosition(int column, int row) {
   return sequence;
 }
 
+std::string ShellModesFor(const TerminalCapabilities& capabilities) {
+  std::string modes(kSgrReset);
+  if (capabilities.controlsAutowrap) {
+    modes += kAutowrapOn;
+  }
+  if (capabilities.showsCursor) {
+    modes += kCursorShown;
+  }
+  return modes;
+}
+
 }  // namespace tavix

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen/terminal_capabilities.h"
+
 namespace tavix {
 
 // Every escape sequence the program sends to a terminal, and the builders of the numbered ones.
@@ -30,6 +32,10 @@ inline constexpr std::string_view kEraseDisplay = "\x1b[2J";   // ED
 inline constexpr std::string_view kSgrReset = "\x1b[0m";
 // Normal colours, line wrap and a visible cursor, for whatever runs in the terminal next.
 inline constexpr std::string_view kShellModes = "\x1b[0m\x1b[?7h\x1b[?25h";
+inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";  // DECAWM
+// kShellModes as far as the terminal has them: autowrap and the cursor only where the display
+// may have switched them.
+std::string ShellModesFor(const TerminalCapabilities& capabilities);
 
 // A control sequence with one number: ESC [ n final, where 1 is left out as the default.
 std::string Csi(int count, char final);

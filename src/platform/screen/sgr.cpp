@@ -19,18 +19,21 @@ constexpr int kBlink = 5;
 struct Rendition {
   bool bold = false;
   bool blink = false;
-  int foreground = 0;  // the SGR number
+  int foreground = 0;  // the SGR number, or 0 for none
   int background = 0;
 };
 
-Rendition RenditionOf(std::uint8_t attribute, bool brightColours) {
+Rendition RenditionOf(std::uint8_t attribute, const TerminalCapabilities& capabilities) {
   Rendition rendition;
   int foreground = AnsiColour(attribute & 0x0F);
-  if (!brightColours && foreground >= 8) {
-    rendition.bold = true;
+  if (!capabilities.brightColours && foreground >= 8) {
+    rendition.bold = capabilities.bold;
     foreground -= 8;
   }
-  rendition.blink = (attribute & kBlinkBit) != 0;
+  rendition.blink = capabilities.blink && (attribute & kBlinkBit) != 0;
+  if (!capabilities.colours) {
+    return rendition;
+  }
   rendition.foreground =
       foreground < 8 ? kForeground + foreground : kBrightForeground + foreground - 8;
   rendition.background = kBackground + AnsiColour((attribute >> 4) & 0x07);
@@ -68,8 +71,10 @@ void AppendFromReset(const Rendition& to, Parameters& parameters) {
   if (to.blink) {
     parameters.Add(kBlink);
   }
-  parameters.Add(to.foreground);
-  parameters.Add(to.background);
+  if (to.foreground != 0) {
+    parameters.Add(to.foreground);
+    parameters.Add(to.background);
+  }
 }
 }  // namespace
 
@@ -77,25 +82,25 @@ int AnsiColour(int pcColour) {
   return kAnsiOfPcColour[static_cast<std::size_t>(pcColour & 0x07)] | (pcColour & kIntensityBit);
 }
 
-void AppendSgr(std::uint8_t attribute, std::string& out, bool brightColours) {
+void AppendSgr(std::uint8_t attribute, std::string& out, const TerminalCapabilities& capabilities) {
   Parameters parameters(out);
-  AppendFromReset(RenditionOf(attribute, brightColours), parameters);
+  AppendFromReset(RenditionOf(attribute, capabilities), parameters);
 }
 
-std::string Sgr(std::uint8_t attribute, bool brightColours) {
+std::string Sgr(std::uint8_t attribute, const TerminalCapabilities& capabilities) {
   std::string out;
-  AppendSgr(attribute, out, brightColours);
+  AppendSgr(attribute, out, capabilities);
   return out;
 }
 
 void AppendSgrChange(std::optional<std::uint8_t> from, std::uint8_t to, std::string& out,
-                     bool brightColours) {
+                     const TerminalCapabilities& capabilities) {
   if (!from) {
-    AppendSgr(to, out, brightColours);
+    AppendSgr(to, out, capabilities);
     return;
   }
-  const Rendition was = RenditionOf(*from, brightColours);
-  const Rendition wanted = RenditionOf(to, brightColours);
+  const Rendition was = RenditionOf(*from, capabilities);
+  const Rendition wanted = RenditionOf(to, capabilities);
   Parameters parameters(out);
   // Only a reset is sure to turn bold and blink off everywhere.
   if ((was.bold && !wanted.bold) || (was.blink && !wanted.blink)) {

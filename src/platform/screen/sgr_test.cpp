@@ -8,6 +8,8 @@
 namespace tavix {
 namespace {
 
+constexpr TerminalCapabilities kEightColours{.brightColours = false};
+
 TEST(Sgr, ResetsThenNamesForegroundAndBackgroundInAnsiOrder) {
   struct Case {
     std::uint8_t attribute;
@@ -34,11 +36,11 @@ TEST(Sgr, ResetsThenNamesForegroundAndBackgroundInAnsiOrder) {
 }
 
 TEST(Sgr, OnEightColoursABrightForegroundIsBoldInItsBaseColour) {
-  EXPECT_EQ(Sgr(0x1E, false), "\x1b[0;1;33;44m");    // yellow on blue
-  EXPECT_EQ(Sgr(0x8C, false), "\x1b[0;1;5;31;40m");  // blinking light red
-  EXPECT_EQ(Sgr(0x08, false), "\x1b[0;1;30;40m");    // dark grey
-  EXPECT_EQ(Sgr(0x07, false), "\x1b[0;37;40m");      // a base colour stays as it is
-  EXPECT_EQ(Sgr(0x70, false), "\x1b[0;30;47m");
+  EXPECT_EQ(Sgr(0x1E, kEightColours), "\x1b[0;1;33;44m");    // yellow on blue
+  EXPECT_EQ(Sgr(0x8C, kEightColours), "\x1b[0;1;5;31;40m");  // blinking light red
+  EXPECT_EQ(Sgr(0x08, kEightColours), "\x1b[0;1;30;40m");    // dark grey
+  EXPECT_EQ(Sgr(0x07, kEightColours), "\x1b[0;37;40m");      // a base colour stays as it is
+  EXPECT_EQ(Sgr(0x70, kEightColours), "\x1b[0;30;47m");
 }
 
 TEST(SgrChange, NamesOnlyWhatChangesAndResetsOnlyToTurnBoldOrBlinkOff) {
@@ -65,10 +67,30 @@ TEST(SgrChange, NamesOnlyWhatChangesAndResetsOnlyToTurnBoldOrBlinkOff) {
   };
   for (const Case& c : cases) {
     std::string out;
-    AppendSgrChange(c.from, c.to, out, c.brightColours);
+    AppendSgrChange(c.from, c.to, out, TerminalCapabilities{.brightColours = c.brightColours});
     EXPECT_EQ(out, c.expected) << "from " << (c.from ? int{*c.from} : -1) << " to " << int{c.to}
                                << (c.brightColours ? "" : " on 8 colours");
   }
+}
+
+// A VT100 has no colours: the intensity is bold, blink blinks, the colours go; a terminal
+// without bold or blink shows the colours alone.
+TEST(Sgr, UsesOnlyTheRenditionsTheTerminalHas) {
+  constexpr TerminalCapabilities kNoColours{.brightColours = false, .colours = false};
+  constexpr TerminalCapabilities kColoursOnly{
+      .brightColours = false, .bold = false, .blink = false};
+  EXPECT_EQ(Sgr(0x1E, kNoColours), "\x1b[0;1m");
+  EXPECT_EQ(Sgr(0x8C, kNoColours), "\x1b[0;1;5m");
+  EXPECT_EQ(Sgr(0x17, kNoColours), "\x1b[0m");
+  EXPECT_EQ(Sgr(0x8C, kColoursOnly), "\x1b[0;31;40m");
+  std::string out;
+  AppendSgrChange(0x07, 0x17, out, kNoColours);
+  EXPECT_EQ(out, "") << "a background change shows nothing without colours";
+  AppendSgrChange(0x07, 0x0F, out, kNoColours);
+  EXPECT_EQ(out, "\x1b[1m");
+  out.clear();
+  AppendSgrChange(0x0F, 0x8E, out, kColoursOnly);
+  EXPECT_EQ(out, "\x1b[33m");
 }
 
 TEST(Sgr, AnsiColourSwapsRedAndBlueAndKeepsIntensity) {

@@ -16,7 +16,7 @@ namespace {
 // Large enough for a full repaint of a big window; a runaway text stream is sent in pieces.
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 
-std::string HorizontalMove(int fromColumn, int toColumn) {
+std::string HorizontalMove(int fromColumn, int toColumn, bool movesToColumn) {
   if (toColumn == fromColumn) {
     return {};
   }
@@ -28,6 +28,9 @@ std::string HorizontalMove(int fromColumn, int toColumn) {
   }
   std::string relative = toColumn > fromColumn ? Csi(toColumn - fromColumn, kCursorForward)
                                                : Csi(fromColumn - toColumn, kCursorBackward);
+  if (!movesToColumn) {
+    return relative;
+  }
   std::string absolute = Csi(toColumn, kCursorToColumn);
   return absolute.size() < relative.size() ? absolute : relative;
 }
@@ -95,7 +98,7 @@ void TerminalDisplay::WriteRelative(std::string_view bytes, std::uint8_t attribu
       continue;
     }
     if (coloured && !inColour) {
-      AppendSgr(attribute, out_, capabilities_.brightColours);
+      AppendSgr(attribute, out_, capabilities_);
       inColour = true;
     }
     glyphs_.Append(byte, out_);
@@ -135,7 +138,9 @@ void TerminalDisplay::Cleared(const ScreenBuffer& screen) {
 void TerminalDisplay::StartPainting() {
   painting_ = true;
   mustClear_ = false;
-  out_ += kAutowrapOff;
+  if (capabilities_.controlsAutowrap) {
+    out_ += kAutowrapOff;
+  }
   // Scroll the shell's lines out of the rows the model covers instead of painting over them.
   out_ += CursorPosition(1, size_.rows);
   out_.append(static_cast<std::size_t>(viewport_.Rows()), '\n');
@@ -207,8 +212,12 @@ void TerminalDisplay::ForgetCells(int row, int firstColumn, int lastColumn) {
 void TerminalDisplay::ClearWholeTerminal() {
   mustClear_ = false;
   // The modes another program may have changed, then an erase in the terminal's own colours.
-  out_ += kAutowrapOff;
-  out_ += kCursorShown;
+  if (capabilities_.controlsAutowrap) {
+    out_ += kAutowrapOff;
+  }
+  if (capabilities_.showsCursor) {
+    out_ += kCursorShown;
+  }
   out_ += kSgrReset;
   out_ += kEraseDisplay;
   ForgetTerminal();
@@ -241,7 +250,9 @@ void TerminalDisplay::ShowMovedWindow(const ScreenBuffer& screen, int oldTop, in
   std::optional<std::pair<std::string, Picture>> scrolled;
   // Terminals scroll whole rows only: a window moved sideways is always painted again.
   const int rows = viewport_.Top() - oldTop;
-  if (viewport_.Left() == oldLeft && std::abs(rows) < viewport_.Rows()) {
+  // Rows come in at the top only by insert line: without it the window is painted again.
+  const bool scrolls = rows > 0 || capabilities_.insertsLines;
+  if (viewport_.Left() == oldLeft && std::abs(rows) < viewport_.Rows() && scrolls) {
     ScrollWindow(rows);
     Paint(screen);
     scrolled.emplace(out_.substr(start), known_);
@@ -282,6 +293,7 @@ bool TerminalDisplay::RowInSync(const ScreenBuffer& screen, int row) const {
 
 void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
   const int lastColumn = LastColumnShown();
+  bool complete = true;
   for (int column = viewport_.Left(); column <= lastColumn;) {
     const Cell& cell = screen.At(column, row);
     if (ShadowAt(column, row) == cell) {
@@ -295,21 +307,28 @@ void TerminalDisplay::SyncRow(const ScreenBuffer& screen, int row) {
       ++run;
     }
     const Position at{TerminalColumn(column), TerminalRow(row)};
-    if (RepeatIsShorter(cell, run)) {
-      PaintRun(cell, at, run);
+    // A terminal that wraps at once must not write the bottom right cell: that would scroll.
+    const bool lastWouldScroll = WrapWouldScroll(Position{at.column + run - 1, at.row});
+    const int written = lastWouldScroll ? run - 1 : run;
+    if (RepeatIsShorter(cell, written)) {
+      PaintRun(cell, at, written);
     } else {
-      for (int i = 0; i < run; ++i) {
+      for (int i = 0; i < written; ++i) {
         PaintCell(cell, Position{at.column + i, at.row});
       }
     }
-    for (int i = 0; i < run; ++i) {
+    for (int i = 0; i < written; ++i) {
       ShadowAt(column + i, row) = cell;
+    }
+    // A cell left unwritten is not known: painted once it has scrolled up.
+    if (lastWouldScroll) {
+      complete = false;
     }
     column += run;
   }
   const std::ptrdiff_t first = (row - 1) * ScreenBuffer::kColumns;
   std::copy_n(screen.Cells().begin() + first, ScreenBuffer::kColumns, known_.seen.begin() + first);
-  known_.rowsInSync.set(static_cast<std::size_t>(row - 1));
+  known_.rowsInSync.set(static_cast<std::size_t>(row - 1), complete);
 }
 
 bool TerminalDisplay::RepeatIsShorter(const Cell& cell, int count) const {
@@ -333,23 +352,43 @@ void TerminalDisplay::PaintRun(const Cell& cell, Position at, int count) {
   PaintCell(cell, at);
   // REP writes the glyph again, in the current colours: the cells are painted, not erased.
   out_ += Csi(count - 1, kRepeatCharacter);
-  known_.cursor = Position{std::min(at.column + count, size_.columns), at.row};
+  NoteGlyphsUpTo(Position{at.column + count - 1, at.row});
+}
+
+void TerminalDisplay::NoteGlyphsUpTo(Position last) {
+  if (last.column < size_.columns) {
+    known_.cursor = Position{last.column + 1, last.row};
+  } else if (capabilities_.controlsAutowrap) {
+    // With autowrap off the cursor stays in the last column.
+    known_.cursor = last;
+  } else {
+    // Waiting to wrap, or wrapped: the next move places the cursor from nothing.
+    known_.cursor.reset();
+  }
+}
+
+bool TerminalDisplay::WrapWouldScroll(Position at) const {
+  return !capabilities_.controlsAutowrap && !capabilities_.delaysWrap &&
+         at.column == size_.columns && at.row == size_.rows;
 }
 
 void TerminalDisplay::UseAttribute(std::uint8_t attribute) {
   if (known_.attribute != attribute) {
-    AppendSgrChange(known_.attribute, attribute, out_, capabilities_.brightColours);
+    AppendSgrChange(known_.attribute, attribute, out_, capabilities_);
     known_.attribute = attribute;
   }
 }
 
 void TerminalDisplay::PaintCell(const Cell& cell, Position at) {
+  // The bottom right cell of a terminal that wraps at once would scroll it: it is left as is.
+  if (WrapWouldScroll(at)) {
+    return;
+  }
   MoveTo(at);
   UseAttribute(cell.attribute);
   // Every byte is drawn as its glyph: no byte of the model may act on the terminal.
   glyphs_.Append(cell.character, out_);
-  // With autowrap off the cursor stays in the last column.
-  known_.cursor = Position{std::min(at.column + 1, size_.columns), at.row};
+  NoteGlyphsUpTo(at);
 }
 
 void TerminalDisplay::PlaceCursor(const ScreenBuffer& screen) {
@@ -363,8 +402,9 @@ void TerminalDisplay::MoveTo(Position target) {
   }
   std::string move = CursorPosition(target.column, target.row);
   if (known_.cursor) {
-    const std::string relative = VerticalMove(known_.cursor->row, target.row) +
-                                 HorizontalMove(known_.cursor->column, target.column);
+    const std::string relative =
+        VerticalMove(known_.cursor->row, target.row) +
+        HorizontalMove(known_.cursor->column, target.column, capabilities_.movesToColumn);
     if (relative.size() < move.size()) {
       move = relative;
     }

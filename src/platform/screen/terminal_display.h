@@ -34,10 +34,11 @@ using ResizeSource = std::function<std::optional<TerminalSize>()>;
 // keeps a shadow of the terminal and sends only the cells that differ from the model. A new size
 // (or a terminal another program had meanwhile) clears the whole terminal and paints it again.
 //
-// Escape sequences used: CUP ESC[r;cH, CHA ESC[cG, CUU/CUD/CUF/CUB ESC[nA/B/C/D, IL ESC[nL,
-// ED ESC[2J, REP ESC[nb (where the terminal has it), SGR ESC[...m, DECAWM off ESC[?7l, DECTCEM on
-// ESC[?25h (escape_sequences.h). Autowrap is left off at the end; the terminal restorer turns it
-// back on.
+// Escape sequences used: CUP ESC[r;cH, CUU/CUD/CUF/CUB ESC[nA/B/C/D, ED ESC[2J, SGR ESC[...m,
+// and only where the terminal has them (TerminalCapabilities, with the fallback beside each):
+// CHA ESC[cG, IL ESC[nL, REP ESC[nb, the colours, bold and blink of SGR, DECAWM off ESC[?7l,
+// DECTCEM on ESC[?25h (escape_sequences.h). Autowrap is left off at the end; the terminal
+// restorer turns it back on.
 class TerminalDisplay : public Display {
  public:
   // `normalAttribute` is the console's normal colours, which the terminal's own colours stand
@@ -105,6 +106,10 @@ class TerminalDisplay : public Display {
   // A terminal that erases in the current colours shows the row a line feed scrolled in as
   // blanks in `attribute`.
   void TakeErasedBottomRow(std::uint8_t attribute);
+  // Where the cursor is after glyphs written up to `last`, on the same row.
+  void NoteGlyphsUpTo(Position last);
+  // A glyph at `at` would wrap and scroll the terminal (autowrap on, no delayed wrap).
+  bool WrapWouldScroll(Position at) const;
   void UseAttribute(std::uint8_t attribute);
   void PlaceCursor(const ScreenBuffer& screen);
   void MoveTo(Position target);

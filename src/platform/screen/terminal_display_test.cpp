@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <span>
 #include <string>
 #include <utility>
@@ -71,16 +72,35 @@ struct Rig {
 // The terminal shows a window of the model with its colours, and the cursor where the model has
 // it. The cursor tells which window: the terminal's cursor cell is the model's, and everything
 // around it must then match.
-// On 8 colours a bright foreground shows as bold in its base colour; on 16 nothing is bold.
-bool ShowsForeground(const VTermScreenModel::CellView& shown, int ansiColour, bool brightColours) {
-  if (brightColours) {
-    return shown.foreground == Colour::Indexed(ansiColour) && !shown.bold;
+// How a cell's attribute shows on a terminal with these capabilities: the colours where it has
+// them (bright ones as bold on 8 colours), else the terminal's own with bold for intensity.
+bool ShowsAttribute(const VTermScreenModel::CellView& shown, std::uint8_t attribute,
+                    const TerminalCapabilities& capabilities) {
+  const int foreground = AnsiColour(attribute & 0x0F);
+  const bool blink = capabilities.blink && (attribute & 0x80) != 0;
+  if (!capabilities.colours) {
+    return shown.foreground == Colour::Default() && shown.background == Colour::Default() &&
+           shown.bold == (capabilities.bold && foreground >= 8) && shown.blink == blink;
   }
-  return shown.foreground == Colour::Indexed(ansiColour & 0x07) && shown.bold == (ansiColour >= 8);
+  const bool colour = capabilities.brightColours
+                          ? shown.foreground == Colour::Indexed(foreground) && !shown.bold
+                          : shown.foreground == Colour::Indexed(foreground & 0x07) &&
+                                shown.bold == (capabilities.bold && foreground >= 8);
+  return colour && shown.background == Colour::Indexed(AnsiColour((attribute >> 4) & 0x07)) &&
+         shown.blink == blink;
 }
 
 ::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal, const ScreenBuffer& screen,
+                                      const TerminalCapabilities& capabilities);
+
+::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal, const ScreenBuffer& screen,
                                       bool brightColours = true) {
+  return ShowsModel(terminal, screen, TerminalCapabilities{.brightColours = brightColours});
+}
+
+// A terminal that wraps at once never has its bottom right cell written.
+::testing::AssertionResult ShowsModel(const VTermScreenModel& terminal, const ScreenBuffer& screen,
+                                      const TerminalCapabilities& capabilities) {
   const int rows = std::min(terminal.Rows(), ScreenBuffer::kRows);
   const int columns = std::min(terminal.Columns(), ScreenBuffer::kColumns);
   const int offset = terminal.Rows() - rows;
@@ -99,17 +119,20 @@ bool ShowsForeground(const VTermScreenModel::CellView& shown, int ansiColour, bo
       const Cell& cell = screen.At(column, row);
       const int terminalRow = row - top + 1 + offset;
       const VTermScreenModel::CellView shown = terminal.CellAt(column - left + 1, terminalRow);
-      const bool same =
-          shown.character == Cp437ToUnicode(cell.character) &&
-          ShowsForeground(shown, AnsiColour(cell.attribute & 0x0F), brightColours) &&
-          shown.background == Colour::Indexed(AnsiColour((cell.attribute >> 4) & 0x07)) &&
-          shown.blink == ((cell.attribute & 0x80) != 0);
+      const bool neverWritten = !capabilities.controlsAutowrap && !capabilities.delaysWrap &&
+                                column - left + 1 == terminal.Columns() &&
+                                terminalRow == terminal.Rows();
+      const bool same = neverWritten || (shown.character == Cp437ToUnicode(cell.character) &&
+                                         ShowsAttribute(shown, cell.attribute, capabilities));
       if (!same) {
         return ::testing::AssertionFailure()
                << "model cell " << column << "," << row << " (byte " << int{cell.character}
                << ", attribute " << int{cell.attribute} << ") shows as U+" << std::hex
                << static_cast<std::uint32_t>(shown.character) << " on terminal row " << std::dec
-               << terminalRow << ": \"" << ToUtf8(terminal.RowText(terminalRow)) << "\"";
+               << terminalRow << " (bold " << shown.bold << ", blink " << shown.blink
+               << ", foreground " << shown.foreground.index << ", background "
+               << shown.background.index << "): \"" << ToUtf8(terminal.RowText(terminalRow))
+               << "\"";
       }
     }
   }
@@ -548,6 +571,34 @@ class ConsoleScript {
   std::mt19937 random_;
 };
 
+constexpr TerminalCapabilities kVt100{.repeatsCharacters = false,
+                                      .brightColours = false,
+                                      .colours = false,
+                                      .insertsLines = false,
+                                      .movesToColumn = false,
+                                      .showsCursor = false};
+
+// The first sequence in `output` that needs what the terminal lacks, or nothing.
+std::string SequencesItLacks(const std::string& output, const TerminalCapabilities& capabilities) {
+  const std::regex sequence("\x1b\\[([?0-9;]*)([A-Za-z])");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), sequence);
+       it != std::sregex_iterator(); ++it) {
+    const std::string parameters = (*it)[1].str();
+    const char final = (*it)[2].str()[0];
+    const bool colour = final == 'm' && std::regex_search(parameters, std::regex("(^|;)[349]"));
+    const bool lacking = (final == 'b' && !capabilities.repeatsCharacters) ||
+                         (final == 'L' && !capabilities.insertsLines) ||
+                         (final == 'G' && !capabilities.movesToColumn) ||
+                         (parameters == "?7" && !capabilities.controlsAutowrap) ||
+                         (parameters == "?25" && !capabilities.showsCursor) ||
+                         (colour && !capabilities.colours);
+    if (lacking) {
+      return it->str().substr(1);
+    }
+  }
+  return {};
+}
+
 TEST(TerminalDisplayRandom, ConsoleOperationsAlwaysShowTheModel) {
   struct Case {
     TerminalSize size;
@@ -563,6 +614,15 @@ TEST(TerminalDisplayRandom, ConsoleOperationsAlwaysShowTheModel) {
       {{80, 25}, {.erasesInCurrentColours = true}, 0x07},
       {{80, 24}, {.repeatsCharacters = false, .erasesInCurrentColours = true}, 0x1F},
       {{40, 20}, {.brightColours = false, .erasesInCurrentColours = true}, 0x70},
+      // A terminal of unknown type: autowrap on and wrapping at once, no REP, 8 colours.
+      {{80, 25}, TerminalCapabilities::ConservativeAnsi(), 0x07},
+      {{80, 12}, TerminalCapabilities::ConservativeAnsi(), 0x1F},
+      // A VT100: no colours, no insert line, no cursor to a column.
+      {{80, 12}, kVt100, 0x07},
+      // screen and tmux: autowrap that cannot be switched off, but waits at the last column.
+      {{80, 12},
+       {.repeatsCharacters = false, .brightColours = false, .controlsAutowrap = false},
+       0x07},
   };
   constexpr int kSteps = 300;
   for (const Case& c : cases) {
@@ -572,8 +632,11 @@ TEST(TerminalDisplayRandom, ConsoleOperationsAlwaysShowTheModel) {
     ConsoleScript script(/*seed=*/20261223);
     for (int step = 1; step <= kSteps; ++step) {
       script.Step(rig.console);
-      terminal.Feed(rig.TakeOutput());
-      ASSERT_TRUE(ShowsModel(terminal, rig.console.Screen(), c.capabilities.brightColours))
+      const std::string output = rig.TakeOutput();
+      terminal.Feed(output);
+      ASSERT_TRUE(ShowsModel(terminal, rig.console.Screen(), c.capabilities))
+          << c.size.columns << "x" << c.size.rows << " after step " << step;
+      ASSERT_EQ(SequencesItLacks(output, c.capabilities), "")
           << c.size.columns << "x" << c.size.rows << " after step " << step;
     }
   }
