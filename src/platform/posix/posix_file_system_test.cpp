@@ -10,6 +10,7 @@
 
 #include "platform/fakes/scratch_directory.h"
 #include "platform/testing/file_steps.h"
+#include "platform/testing/standard_input_closed.h"
 
 namespace tavix {
 namespace {
@@ -42,6 +43,22 @@ TEST_F(PosixFiles, AFifoIsRefusedWithoutWaitingAndADeviceStaysOne) {
   bool atEnd = false;
   EXPECT_EQ(null.file->AtEnd(atEnd), IoError::kNone);
   EXPECT_TRUE(atEnd);
+}
+
+// Started with its input closed, the program gets descriptor 0 for the first file it opens.
+TEST_F(PosixFiles, AFileOnDescriptorZeroIsAFileLikeAnyOther) {
+  ScratchDirectory::WriteFile("TAVIX.CFG", "Board\r\n");
+  {
+    const StandardInputClosed closed;
+    EXPECT_EQ(ReadLines(files, "TAVIX.CFG", 1), (std::vector<std::string>{"Board"}));
+    EXPECT_EQ(AppendText(files, "TAVIX.CFG", "2\r\n"), IoError::kNone);
+    OpenedFile created = files.Create("ezrom.mas");
+    ASSERT_EQ(created.error, IoError::kNone);
+    EXPECT_EQ(created.file->Write("DISKS\r\n"), IoError::kNone);
+    EXPECT_EQ(created.file->Close(), IoError::kNone);
+  }
+  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "Board\r\n2\r\n");
+  EXPECT_EQ(ScratchDirectory::ReadFile("ezrom.mas"), "DISKS\r\n");
 }
 
 }  // namespace
