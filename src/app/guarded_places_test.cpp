@@ -1,5 +1,7 @@
 // Every file operation of a complete run fails once, in turn: each must end the run through the
-// guard with its own location, and leave the files as they were just before it.
+// guard with its own location, and leave the files as they were just before it. Together the runs
+// reach every place the sources declare, and the generated files are written piece by piece, each
+// piece closed and verified before the next.
 
 #include <gtest/gtest.h>
 
