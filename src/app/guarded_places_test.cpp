@@ -1,11 +1,16 @@
 // Every file operation of a complete run fails once, in turn: each must end the run through the
-// guard with its own location, and leave the files as they were just before it.
+// guard with its own location, and leave the files as they were just before it. Together the runs
+// reach every place the sources declare, and the generated files are written piece by piece, each
+// piece closed and verified before the next.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -261,6 +266,197 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(param.param) == RunKind::kFirst ? "FirstRun" : "SecondRun") +
              "Error" + std::to_string(ErrorNumber(std::get<1>(param.param)));
     });
+
+// The locations the failure reports of `keys` over `initial` name when each guarded operation
+// fails in turn.
+std::set<std::string> LocationsOfTheWalk(const Files& initial, std::string_view keys) {
+  const Records records = RunOnce(initial, keys).operations;
+  const std::regex report(ReportPattern(IoError::kAccessDenied));
+  std::set<std::string> locations;
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    if (IsQuietProbe(records, n - 1)) {
+      continue;
+    }
+    const RunResult failed = RunOnce(initial, keys, n, IoError::kAccessDenied);
+    std::smatch location;
+    if (std::regex_match(failed.outcome.report, location, report)) {
+      locations.insert(location[1]);
+    }
+  }
+  return locations;
+}
+
+// Every place the program declares, read from its sources: each GuardedPlace constant, and every
+// place of a "one place per line" range that lines written one after the other take.
+std::set<std::string> DeclaredPlaces() {
+  const std::regex constant(R"(GuardedPlace\s+\w+\s*=?\s*\{\s*0x([0-9A-Fa-f]{1,4})\s*\})");
+  const std::regex range(R"(one place per line: ([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4}))");
+  std::set<std::string> places;
+  const auto add = [&places](unsigned long place) {
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%04lX", place);
+    places.insert(text.data());
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVIX_SOURCE_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.ends_with("_test.cpp")) {
+      continue;
+    }
+    std::ifstream source(entry.path());
+    for (std::string line; std::getline(source, line);) {
+      std::smatch match;
+      if (std::regex_search(line, match, constant)) {
+        add(std::stoul(match[1], nullptr, 16));
+      }
+      if (std::regex_search(line, match, range)) {
+        for (unsigned long place = std::stoul(match[1], nullptr, 16);
+             place <= std::stoul(match[2], nullptr, 16); ++place) {
+          add(place);
+        }
+      }
+    }
+  }
+  return places;
+}
+
+// A place no run reaches is a step that has vanished from the program (or a guard that no
+// longer guards anything): the walks of a first and a second run, and the two refusals of the
+// wizard's count, together reach every place the sources declare, and no other.
+TEST(GuardedPlacesTable, EveryDeclaredPlaceIsReachedBySomeRun) {
+  const std::set<std::string> declared = DeclaredPlaces();
+  ASSERT_GT(declared.size(), 50u) << "sources read from " << TAVIX_SOURCE_DIR;
+
+  const RunResult first = RunOnce({}, kFirstRunKeys);
+  ASSERT_EQ(first.outcome.exitCode, 0) << first.outcome.report;
+  std::set<std::string> reached = LocationsOfTheWalk({}, kFirstRunKeys);
+  reached.merge(LocationsOfTheWalk(first.files, kSecondRunKeys));
+  const std::regex countReport("Runtime error 106 at 0000:([0-9A-F]{4})\\.\r\n");
+  for (const std::string_view count : {"many\r", "1000\r"}) {
+    const RunResult refused = RunOnce({}, std::string("yBoard\r") + std::string(count));
+    std::smatch location;
+    ASSERT_TRUE(std::regex_match(refused.outcome.report, location, countReport))
+        << refused.outcome.report;
+    reached.insert(location[1]);
+  }
+
+  std::vector<std::string> neverReached;
+  std::set_difference(declared.begin(), declared.end(), reached.begin(), reached.end(),
+                      std::back_inserter(neverReached));
+  EXPECT_EQ(neverReached, std::vector<std::string>{}) << "declared but reached by no run";
+  std::vector<std::string> undeclared;
+  std::set_difference(reached.begin(), reached.end(), declared.begin(), declared.end(),
+                      std::back_inserter(undeclared));
+  EXPECT_EQ(undeclared, std::vector<std::string>{}) << "reported, but the sources declare them not";
+}
+
+using Step = InMemoryFileSystem::Step;
+using StepKind = Step::Kind;
+
+std::string NameOf(StepKind kind) {
+  switch (kind) {
+    case StepKind::kOpenForReading:
+      return "open for reading";
+    case StepKind::kCreate:
+      return "create";
+    case StepKind::kCreateNew:
+      return "create new";
+    case StepKind::kOpenForAppending:
+      return "open for appending";
+    case StepKind::kRead:
+      return "read";
+    case StepKind::kSeekToStart:
+      return "seek";
+    case StepKind::kWrite:
+      return "write";
+    case StepKind::kClose:
+      return "close";
+  }
+  return "?";
+}
+
+bool IsGeneratedFile(const std::string& name) {
+  return name == "ezrom.mas" || name == "main.clr" || name == "main.bbs";
+}
+
+bool OpensForWriting(StepKind kind) {
+  return kind == StepKind::kCreate || kind == StepKind::kCreateNew ||
+         kind == StepKind::kOpenForAppending;
+}
+
+// What the files saw of one writing opening and what follows it on the same file: how it was
+// opened, whether it was written, and every later step of that file up to the close of a
+// reading opening.
+std::string StepsFrom(const std::vector<Step>& trace, std::size_t open) {
+  const std::string& file = trace[open].file;
+  std::string steps = NameOf(trace[open].kind) + " " + file + ":";
+  std::size_t i = open + 1;
+  bool written = false;
+  for (; i < trace.size() && trace[i].opening == open && trace[i].kind == StepKind::kWrite; ++i) {
+    written = true;
+  }
+  steps += written ? " written" : " nothing written";
+  for (; i < trace.size() && trace[i].file == file; ++i) {
+    steps += ", " + NameOf(trace[i].kind);
+    if (trace[i].kind == StepKind::kClose &&
+        trace[trace[i].opening].kind == StepKind::kOpenForReading) {
+      break;
+    }
+  }
+  return steps;
+}
+
+// How a run of `cds` CDs writes the generated files, one opening after the other: the headers
+// of the master list and the two menus, each CD's line in all three, the menus' footers; each
+// written, closed, opened for reading and closed again with nothing read in between.
+std::vector<std::string> GeneratedFileSteps(int cds) {
+  const auto step = [](const std::string& open, const std::string& file) {
+    return open + " " + file + ": written, close, open for reading, close";
+  };
+  std::vector<std::string> steps;
+  for (const char* file : {"ezrom.mas", "main.clr", "main.bbs"}) {
+    steps.push_back(step("create", file));
+  }
+  for (int cd = 0; cd < cds; ++cd) {
+    for (const char* file : {"ezrom.mas", "main.clr", "main.bbs"}) {
+      steps.push_back(step("open for appending", file));
+    }
+  }
+  for (const char* file : {"main.clr", "main.bbs"}) {
+    steps.push_back(step("open for appending", file));
+  }
+  return steps;
+}
+
+TEST(GeneratedFiles, EachPieceIsWrittenClosedAndVerifiedInTurn) {
+  FakePlatform first;
+  first.keyboard.Type(kFirstRunKeys);
+  ASSERT_EQ(RunTavix(first.platform, {}).exitCode, 0);
+  FakePlatform second;
+  WriteFiles(second.files, FilesOf(first.files));
+  second.keyboard.Type(kSecondRunKeys);
+  ASSERT_EQ(RunTavix(second.platform, {}).exitCode, 0);
+
+  for (const FakePlatform* run : {&first, &second}) {
+    SCOPED_TRACE(run == &first ? "first run" : "second run");
+    const std::vector<Step>& trace = run->files.Trace();
+    std::vector<std::size_t> writings;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+      if (OpensForWriting(trace[i].kind) && IsGeneratedFile(trace[i].file)) {
+        writings.push_back(i);
+      }
+    }
+    // The last is the extras merge's, which appends to the master list with a plain close.
+    ASSERT_FALSE(writings.empty());
+    EXPECT_EQ(NameOf(trace[writings.back()].kind) + " " + trace[writings.back()].file,
+              "open for appending ezrom.mas");
+    writings.pop_back();
+    std::vector<std::string> steps;
+    for (const std::size_t open : writings) {
+      steps.push_back(StepsFrom(trace, open));
+    }
+    EXPECT_EQ(steps, GeneratedFileSteps(2));
+  }
+}
 
 }  // namespace
 }  // namespace tavix

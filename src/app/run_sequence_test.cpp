@@ -74,15 +74,36 @@ TEST_F(Run, ACompleteRunAsksEveryCdAndEndsWithTheClosingScreen) {
                                 "K3   REQ   >13   0   C:\\CD3\\EZROM.CFG", "DISKS", ";extra"}));
   EXPECT_EQ(FileLines("main.bbs").size(), 3u + 3u + 2u);
 
+  // The closing screen, word for word, is the end of what the run wrote.
+  const std::vector<std::string> closingScreen = {
+      "",
+      "",
+      "TAVIX VERSION 3.1b",
+      "Dedicated to every sysop who keeps a board online.",
+      "Comments and ideas are always welcome:",
+      "tell the TAVIX project what you think.",
+      "",
+      "Written by the TAVIX project.",
+      "It has no postal address: it lives in its source",
+      "repository, with the README beside the program.",
+      "",
+      "Report a fault in the project's issue tracker,",
+      "ask a question there, or send a change against",
+      "the repository; the README says how.",
+      "",
+      "The latest version is in the project repository.",
+      "Want custom menus for your board? Describe them",
+      "in an issue and we will see what we can do.",
+      "Try the -RED parameter!",
+      "Don't forget to put your CD's in the correct drives!",
+      " ",
+      "",  // the cursor waits at the start of the next line
+  };
   const auto lines = Lines();
-  const auto closing = std::find(lines.begin(), lines.end(), "TAVIX VERSION 3.1b");
-  ASSERT_NE(closing, lines.end());
-  EXPECT_EQ(closing[-1], "");
-  EXPECT_EQ(closing[-2], "");
-  EXPECT_EQ(closing[16], "Try the -RED parameter!");
-  EXPECT_EQ(closing[17], "Don't forget to put your CD's in the correct drives!");
-  EXPECT_EQ(closing[18], " ");
-  EXPECT_EQ(std::count(closing + 1, closing + 16, ""), 3);  // four groups of three lines
+  ASSERT_GE(lines.size(), closingScreen.size());
+  EXPECT_EQ(std::vector<std::string>(
+                lines.end() - static_cast<std::ptrdiff_t>(closingScreen.size()), lines.end()),
+            closingScreen);
   EXPECT_EQ(fake.console.Screen().TextAttribute(), 0x07);
 }
 

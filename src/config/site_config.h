@@ -35,7 +35,7 @@ struct CdEntry {
   std::string doorConfigPath;
   std::string security;
   std::string driveLetter;
-  CdStatus status = CdStatus::kOffline;  // never stored in the file
+  CdStatus status{};  // set from the sysop's answer before anything reads it; never stored
 };
 
 }  // namespace tavix

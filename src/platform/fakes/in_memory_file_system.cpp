@@ -16,6 +16,7 @@ constexpr int kMostLinksFollowed = 40;
 
 using Node = InMemoryFileSystem::Node;
 using Access = InMemoryFileSystem::Access;
+using Step = InMemoryFileSystem::Step;
 
 struct Opening {
   bool reads = false;
@@ -33,7 +34,33 @@ class InMemoryTextFile : public BufferedTextFile {
         opening_(opening),
         readableEnd_(opening.writes ? std::string::npos : node_->bytes.size()) {}
 
+  // From now on each call is recorded as a step of the opening at `opening` in the trace.
+  void TraceInto(std::shared_ptr<std::vector<Step>> trace, const std::string& file,
+                 std::size_t opening) {
+    trace_ = std::move(trace);
+    file_ = file;
+    tracedOpening_ = opening;
+  }
+
   IoError Write(std::string_view bytes) override {
+    return Traced(Step::Kind::kWrite, WriteBytes(bytes));
+  }
+  IoError Close() override { return Traced(Step::Kind::kClose, CloseFile()); }
+
+ private:
+  IoError Read(std::span<char> into, std::size_t& got) override {
+    return Traced(Step::Kind::kRead, ReadBytes(into, got));
+  }
+  IoError SeekToStart() override { return Traced(Step::Kind::kSeekToStart, SeekBytes()); }
+
+  IoError Traced(Step::Kind kind, IoError result) {
+    if (trace_) {
+      trace_->push_back(Step{kind, file_, tracedOpening_, result});
+    }
+    return result;
+  }
+
+  IoError WriteBytes(std::string_view bytes) {
     if (!open_ || !opening_.writes) {
       return IoError::kGeneralFailure;
     }
@@ -44,7 +71,7 @@ class InMemoryTextFile : public BufferedTextFile {
     return IoError::kNone;
   }
 
-  IoError Close() override {
+  IoError CloseFile() {
     if (!open_) {
       return IoError::kGeneralFailure;
     }
@@ -52,8 +79,7 @@ class InMemoryTextFile : public BufferedTextFile {
     return IoError::kNone;
   }
 
- private:
-  IoError Read(std::span<char> into, std::size_t& got) override {
+  IoError ReadBytes(std::span<char> into, std::size_t& got) {
     if (!open_ || !opening_.reads) {
       return IoError::kGeneralFailure;
     }
@@ -67,7 +93,7 @@ class InMemoryTextFile : public BufferedTextFile {
     return IoError::kNone;
   }
 
-  IoError SeekToStart() override {
+  IoError SeekBytes() {
     if (!open_) {
       return IoError::kGeneralFailure;
     }
@@ -80,6 +106,9 @@ class InMemoryTextFile : public BufferedTextFile {
   std::size_t readableEnd_;
   bool open_ = true;
   std::size_t position_ = 0;
+  std::shared_ptr<std::vector<Step>> trace_;
+  std::string file_;
+  std::size_t tracedOpening_ = 0;
 };
 
 OpenedFile Failed(IoError error) {
@@ -206,12 +235,12 @@ std::shared_ptr<Node> InMemoryFileSystem::MakeFile(const std::string& name) {
   return node;
 }
 
-OpenedFile InMemoryFileSystem::OpenForReading(const std::string& name) {
+OpenedFile InMemoryFileSystem::OpenForReadingUntraced(const std::string& name) {
   const Found found = Existing(name, Access::kWriteOnly);
   return found.node ? Opened(found.node, {.reads = true}) : Failed(found.error);
 }
 
-OpenedFile InMemoryFileSystem::Create(const std::string& name) {
+OpenedFile InMemoryFileSystem::CreateUntraced(const std::string& name) {
   if (const IoError error = PathFailure(name); error != IoError::kNone) {
     return Failed(error);
   }
@@ -226,7 +255,7 @@ OpenedFile InMemoryFileSystem::Create(const std::string& name) {
   return Opened(node, {.writes = true});
 }
 
-OpenedFile InMemoryFileSystem::CreateNew(const std::string& name) {
+OpenedFile InMemoryFileSystem::CreateNewUntraced(const std::string& name) {
   if (const IoError error = PathFailure(name); error != IoError::kNone) {
     return Failed(error);
   }
@@ -236,13 +265,39 @@ OpenedFile InMemoryFileSystem::CreateNew(const std::string& name) {
   return Opened(MakeFile(name), {.writes = true});
 }
 
-OpenedFile InMemoryFileSystem::OpenForAppending(const std::string& name) {
+OpenedFile InMemoryFileSystem::OpenForAppendingUntraced(const std::string& name) {
   const Found found = Existing(name, Access::kReadOnly);
   if (!found.node) {
     return Failed(found.error);
   }
   CutAtCtrlZ(found.node->bytes);
   return Opened(found.node, {.reads = true, .writes = true});
+}
+
+OpenedFile InMemoryFileSystem::Traced(Step::Kind kind, const std::string& name, OpenedFile opened) {
+  const std::size_t opening = trace_->size();
+  trace_->push_back(Step{kind, name, opening, opened.error});
+  if (opened.file) {
+    // Every file opened here is an InMemoryTextFile.
+    static_cast<InMemoryTextFile&>(*opened.file).TraceInto(trace_, name, opening);
+  }
+  return opened;
+}
+
+OpenedFile InMemoryFileSystem::OpenForReading(const std::string& name) {
+  return Traced(Step::Kind::kOpenForReading, name, OpenForReadingUntraced(name));
+}
+
+OpenedFile InMemoryFileSystem::Create(const std::string& name) {
+  return Traced(Step::Kind::kCreate, name, CreateUntraced(name));
+}
+
+OpenedFile InMemoryFileSystem::CreateNew(const std::string& name) {
+  return Traced(Step::Kind::kCreateNew, name, CreateNewUntraced(name));
+}
+
+OpenedFile InMemoryFileSystem::OpenForAppending(const std::string& name) {
+  return Traced(Step::Kind::kOpenForAppending, name, OpenForAppendingUntraced(name));
 }
 
 }  // namespace tavix

@@ -28,6 +28,25 @@ class InMemoryFileSystem : public FileSystem {
     std::string linkTarget;  // set for a symbolic link: the name it stands for
   };
 
+  // One thing the files were asked to do: an open, or a call on an opened file at the level of
+  // its bytes (a chunk read, a seek to the start, a write, the close).
+  struct Step {
+    enum class Kind {
+      kOpenForReading,
+      kCreate,
+      kCreateNew,
+      kOpenForAppending,
+      kRead,
+      kSeekToStart,
+      kWrite,
+      kClose
+    };
+    Kind kind{};
+    std::string file;
+    std::size_t opening = 0;  // the index in Trace() of the open the call belongs to
+    IoError result = IoError::kNone;
+  };
+
   // Makes or replaces the file, readable and writable.
   void WriteFile(const std::string& name, std::string_view bytes);
   // The whole file, or an empty text when there is none.
@@ -44,6 +63,9 @@ class InMemoryFileSystem : public FileSystem {
   void MakeSymbolicLink(const std::string& name, const std::string& target);
   // The names of every file and folder, in order.
   std::vector<std::string> Names() const;
+  // Every step asked of the files so far, in order, so a test can check the order of a run's
+  // file operations as the files saw them.
+  const std::vector<Step>& Trace() const { return *trace_; }
 
   OpenedFile OpenForReading(const std::string& name) override;
   OpenedFile Create(const std::string& name) override;
@@ -65,8 +87,16 @@ class InMemoryFileSystem : public FileSystem {
   std::shared_ptr<Node> Find(const std::string& name) const;
   // Makes or replaces the file a name stands for; a dangling link gets the file it names.
   std::shared_ptr<Node> MakeFile(const std::string& name);
+  OpenedFile OpenForReadingUntraced(const std::string& name);
+  OpenedFile CreateUntraced(const std::string& name);
+  OpenedFile CreateNewUntraced(const std::string& name);
+  OpenedFile OpenForAppendingUntraced(const std::string& name);
+  // Records the open and passes its outcome on; an opened file records its own calls.
+  OpenedFile Traced(Step::Kind kind, const std::string& name, OpenedFile opened);
 
   std::map<std::string, std::shared_ptr<Node>> nodes_;
+  // Shared with the opened files, which may outlive the folder.
+  std::shared_ptr<std::vector<Step>> trace_ = std::make_shared<std::vector<Step>>();
 };
 
 }  // namespace tavix

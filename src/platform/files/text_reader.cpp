@@ -163,9 +163,6 @@ IoError TextReader::SkipLines(std::size_t count) {
 
 void TextReader::SkipBufferedLines(std::size_t& left) {
   const char* data = buffer_.get();
-  if (left == 0 || position_ >= length_) {
-    return;
-  }
   const std::optional<std::size_t> last =
       FindNthCarriageReturn(std::span<const char>(data + position_, length_ - position_), left);
   if (last && position_ + *last + 1 < length_) {

@@ -47,7 +47,8 @@ class TextReader {
   // The offset of the next CR or Ctrl-Z in the buffer, or the buffer's length.
   std::size_t NextStop() const;
   IoError PassLineEnd();
-  // Passes lines while they lie wholly in the buffer, counting them off `left`.
+  // Passes lines while they lie wholly in the buffer, counting them off `left`; called with a
+  // line left to pass and a byte buffered.
   void SkipBufferedLines(std::size_t& left);
   // Counts lines just passed in the buffer towards the line number and the furthest mark.
   void PassedBuffered(std::size_t lines);

@@ -10,7 +10,7 @@
 namespace tavix {
 namespace {
 
-// An in-memory file that counts how often it is read.
+// An in-memory file that counts how often it is read and sought.
 class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -23,11 +23,13 @@ class MemorySource : public ByteSource {
     return IoError::kNone;
   }
   IoError SeekToStart() override {
+    ++seeks;
     offset_ = 0;
     return IoError::kNone;
   }
 
   int reads = 0;
+  int seeks = 0;
 
  private:
   std::string bytes_;
@@ -121,6 +123,22 @@ TEST(TextReaderTest, AFileInTheBufferIsReadOnceHoweverOftenItIsRewound) {
   EXPECT_EQ(SkipToNth(reader, 6000, 80), "");
   // The first read fills the buffer, the second finds the end; rewinds cost none.
   EXPECT_EQ(source.reads, 2);
+}
+
+// A rewind from beyond the first buffer has to go back to the file's start; the buffer it fills
+// there holds the start again, so the next rewind to a line in it costs nothing.
+TEST(TextReaderTest, AfterARewindThatSoughtTheStartTheBufferServesTheNextRewind) {
+  const std::string bytes = ManyLines(40);
+  MemorySource source(bytes);
+  TextReader reader(source, 64);
+  EXPECT_EQ(SkipToNth(reader, 30, 80), "eee");
+  EXPECT_EQ(SkipToNth(reader, 2, 80), "ccc");
+  ASSERT_EQ(source.seeks, 1);
+  const int reads = source.reads;
+  EXPECT_EQ(SkipToNth(reader, 3, 80), "dddd");
+  EXPECT_EQ(ReadNth(reader, 1, 80), "bb");
+  EXPECT_EQ(source.reads, reads);
+  EXPECT_EQ(source.seeks, 1);
 }
 
 }  // namespace

@@ -197,14 +197,13 @@ void KeyDecoder::Type(std::uint8_t code, std::vector<KeyEvent>& events) {
 void KeyDecoder::FeedAfterEscape(std::uint8_t byte, std::vector<KeyEvent>& events) {
   // An introducer, a second ESC or a key string of the terminal's own: a sequence goes on.
   held_.push_back(static_cast<char>(byte));
-  bool canGrow = false;
-  const auto key = KeyOf(held_, &canGrow);
-  if (canGrow) {
+  const HeldMeaning meaning = MeaningOf(held_);
+  if (meaning.canGrow) {
     return;
   }
   held_.pop_back();
-  if (key) {
-    events.push_back(KeyEvent::Pressed(*key));
+  if (meaning.key) {
+    events.push_back(KeyEvent::Pressed(*meaning.key));
     held_.clear();
   } else if (byte == kCtrlC || byte == kEscape) {
     // Esc (or Alt-Esc) just before another key that is no Alt key: both count.
@@ -236,50 +235,51 @@ void KeyDecoder::FeedSequence(std::uint8_t byte, std::vector<KeyEvent>& events) 
     return;
   }
   held_.push_back(static_cast<char>(byte));
-  bool canGrow = false;
-  const auto key = KeyOf(held_, &canGrow);
-  if (canGrow) {
+  const HeldMeaning meaning = MeaningOf(held_);
+  if (meaning.canGrow) {
     return;
   }
-  if (key) {
-    events.push_back(KeyEvent::Pressed(*key));
+  if (meaning.key) {
+    events.push_back(KeyEvent::Pressed(*meaning.key));
     held_.clear();
     return;
   }
-  // Past an introducer's parameters nothing can make a named key any more.
+  // Past an introducer's parameters nothing can make a named key any more. The sequence holds
+  // ESC, its introducer and at least this byte.
   const bool pastTheSyntax =
-      Split(held_).sequence.size() > 2 &&
       EndsTheSyntax(introducer, static_cast<std::uint8_t>(Split(held_).sequence[2]));
   if (EndsTheSyntax(introducer, byte) || pastTheSyntax) {
     ResolveHeld(events);
   }
 }
 
-std::optional<Key> KeyDecoder::KeyOf(std::string_view held, bool* canGrow) const {
+KeyDecoder::HeldMeaning KeyDecoder::MeaningOf(std::string_view held) const {
   const auto [alt, sequence] = Split(held);
   const KeySequences::Found found = sequences_->Find(sequence);
-  if (canGrow != nullptr) {
-    *canGrow = found.canGrow;
+  HeldMeaning meaning{.key = std::nullopt, .canGrow = found.canGrow};
+  if (found.meaning) {
+    meaning.key = KeyMeant(*found.meaning, alt);
   }
-  if (!found.meaning) {
-    return std::nullopt;
+  return meaning;
+}
+
+std::optional<KeyDecoder::HeldKey> KeyDecoder::LongestKeyIn(std::string_view held) const {
+  for (std::size_t length = held.size(); length >= 2; --length) {
+    if (const auto key = MeaningOf(held.substr(0, length)).key) {
+      return HeldKey{*key, length};
+    }
   }
-  return KeyMeant(*found.meaning, alt);
+  return std::nullopt;
 }
 
 void KeyDecoder::ResolveHeld(std::vector<KeyEvent>& events, std::optional<std::uint8_t> breaking) {
   std::string held = std::exchange(held_, {});
   const bool overflowed = std::exchange(heldOverflowed_, false);
   std::string rest;
-  if (!overflowed) {
-    for (std::size_t length = held.size(); length >= 2; --length) {
-      if (const auto key = KeyOf(std::string_view(held).substr(0, length))) {
-        events.push_back(KeyEvent::Pressed(*key));
-        rest = held.substr(length);
-        held.clear();
-        break;
-      }
-    }
+  if (const std::optional<HeldKey> found = overflowed ? std::nullopt : LongestKeyIn(held)) {
+    events.push_back(KeyEvent::Pressed(found->key));
+    rest = held.substr(found->length);
+    held.clear();
   }
   const auto [alt, sequence] = Split(held);
   if (overflowed || sequence.size() > 2) {

@@ -67,7 +67,18 @@ class KeyDecoder {
   // what they mean alone, then the rest (and `breaking`, the byte that ended them) fed again.
   void ResolveHeld(std::vector<KeyEvent>& events, std::optional<std::uint8_t> breaking = {});
   void ResolveUtf8(std::vector<KeyEvent>& events);
-  std::optional<Key> KeyOf(std::string_view held, bool* canGrow = nullptr) const;
+  // The key the held bytes make, if any, and whether more bytes could make a longer one.
+  struct HeldMeaning {
+    std::optional<Key> key;
+    bool canGrow = false;
+  };
+  HeldMeaning MeaningOf(std::string_view held) const;
+  // The longest start of the held bytes that is a key.
+  struct HeldKey {
+    Key key;
+    std::size_t length;
+  };
+  std::optional<HeldKey> LongestKeyIn(std::string_view held) const;
 
   TypedCharset charset_;
   // Shared, so that copies of a decoder do not expand the table again.

@@ -156,6 +156,8 @@ const Case kFunctionKeys[] = {
     {"rxvt_modified_f_keys",
      Esc("[11^") + Esc("[24^") + Esc("[23$") + Esc("[24$") + Esc("[34^"),
      {Ext(94), Ext(138), Ext(135), Ext(136), Ext(103)}},
+    // SCO's Ctrl-Shift-F6 is the start of the Linux console's F1 to F5: what follows it is typed.
+    {"sco_ctrl_shift_f6_then_digits", Esc("[[") + "15", {Ext(99), Char('1'), Char('5')}},
     {"sco_f_keys",
      Esc("[M") + Esc("[P") + Esc("[X") + Esc("[Y") + Esc("[j") + Esc("[k") + Esc("[v") + Esc("[w") +
          Esc("[{"),

@@ -270,17 +270,21 @@ std::unique_ptr<AlsaTone> AlsaTone::Open(std::string_view deviceName) {
   if (!alsa) {
     return nullptr;
   }
-  alsa->libErrorSetHandler(IgnoreLibraryMessage);
+  return Open(*alsa, deviceName);
+}
+
+std::unique_ptr<AlsaTone> AlsaTone::Open(const AlsaLibrary& alsa, std::string_view deviceName) {
+  alsa.libErrorSetHandler(IgnoreLibraryMessage);
   const std::string name(deviceName);
   snd_pcm_t* pcm = nullptr;
-  if (alsa->open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (alsa.open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return nullptr;
   }
-  if (!SetUp(*alsa, pcm)) {
-    alsa->close(pcm);
+  if (!SetUp(alsa, pcm)) {
+    alsa.close(pcm);
     return nullptr;
   }
-  return std::unique_ptr<AlsaTone>(new AlsaTone(std::make_unique<Writer>(*alsa, pcm)));
+  return std::unique_ptr<AlsaTone>(new AlsaTone(std::make_unique<Writer>(alsa, pcm)));
 }
 
 AlsaTone::AlsaTone(std::unique_ptr<Writer> writer) : writer_(std::move(writer)) {}

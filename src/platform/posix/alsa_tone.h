@@ -8,6 +8,8 @@
 
 namespace tavix {
 
+struct AlsaLibrary;
+
 // The tone through a sound card, as a square wave. While a tone sounds, a thread of its own
 // writes it a little ahead of the card, paced by the monotonic clock; each new pitch takes over
 // at the sample of the moment it was asked for, continuing the wave without a gap.
@@ -20,6 +22,8 @@ class AlsaTone : public Tone {
   // a word from the library; nullptr when it cannot. A factory rather than a constructor, so a
   // device that cannot be opened leaves no tone that does nothing.
   static std::unique_ptr<AlsaTone> Open(std::string_view deviceName);
+  // The same through calls already loaded, which a test may wrap.
+  static std::unique_ptr<AlsaTone> Open(const AlsaLibrary& alsa, std::string_view deviceName);
 
   // Plays out a tone still sounding, then closes the device.
   ~AlsaTone() override;

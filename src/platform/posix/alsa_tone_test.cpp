@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
+#include "platform/posix/alsa_library.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/testing/alarm_notes.h"
 #include "platform/testing/captured_output.h"
@@ -191,6 +195,38 @@ TEST_F(AlsaToneTest, PlaysEachToneAndTheOneLeftSounding) {
     EXPECT_NEAR(PitchHz(wav.samples, stretch, wav.sampleRate), kExpected[i].hz, 15) << "tone " << i;
   }
   EXPECT_LT(sounding.back().end, wav.samples.size()) << "no silence at the end";
+}
+
+// A card whose buffer is full every other time it is handed samples, as a real card's is while
+// it plays: the samples wait for the next round and are all played.
+decltype(&::snd_pcm_writei) realWritei = nullptr;
+std::atomic<int> writes{0};
+snd_pcm_sframes_t FullEveryOtherTime(snd_pcm_t* pcm, const void* samples,
+                                     snd_pcm_uframes_t frames) {
+  if (writes++ % 2 == 0) {
+    return -EAGAIN;
+  }
+  return realWritei(pcm, samples, frames);
+}
+
+TEST_F(AlsaToneTest, ACardThatIsFullForNowGetsTheWholeToneLater) {
+  std::optional<AlsaLibrary> alsa = AlsaLibrary::Load();
+  ASSERT_TRUE(alsa);
+  realWritei = alsa->writei;
+  alsa->writei = FullEveryOtherTime;
+  {
+    const auto tone = AlsaTone::Open(*alsa, Device());
+    ASSERT_NE(tone, nullptr);
+    PosixClock clock;
+    tone->StartTone(1000);
+    clock.Pause(200);
+    tone->StopTone();
+  }
+  EXPECT_GT(writes.load(), 2);
+  const Wav wav = Recording();
+  const std::vector<Stretch> sounding = SoundingStretches(wav.samples);
+  ASSERT_EQ(sounding.size(), 1U);
+  EXPECT_NEAR(Milliseconds(sounding[0].end - sounding[0].first, wav.sampleRate), 200, 15);
 }
 
 TEST_F(AlsaToneTest, ADeviceThatCannotBeOpenedIsRefusedWithoutAWord) {

@@ -17,6 +17,7 @@
 #include "platform/posix/testing/failing_system_calls.h"
 #include "platform/posix/testing/lease_holder.h"
 #include "platform/testing/file_steps.h"
+#include "platform/testing/standard_input_closed.h"
 
 namespace tavix {
 namespace {
@@ -288,6 +289,22 @@ TEST_F(PosixFiles, AnOpenWaitsForALeaseToBeLetGo) {
     EXPECT_EQ(c.run(), IoError::kNone);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
   }
+}
+
+// Started with its input closed, the program gets descriptor 0 for the first file it opens.
+TEST_F(PosixFiles, AFileOnDescriptorZeroIsAFileLikeAnyOther) {
+  ScratchDirectory::WriteFile("TAVIX.CFG", "Board\r\n");
+  {
+    const StandardInputClosed closed;
+    EXPECT_EQ(ReadLines(files, "TAVIX.CFG", 1), (std::vector<std::string>{"Board"}));
+    EXPECT_EQ(AppendText(files, "TAVIX.CFG", "2\r\n"), IoError::kNone);
+    OpenedFile created = files.Create("ezrom.mas");
+    ASSERT_EQ(created.error, IoError::kNone);
+    EXPECT_EQ(created.file->Write("DISKS\r\n"), IoError::kNone);
+    EXPECT_EQ(created.file->Close(), IoError::kNone);
+  }
+  EXPECT_EQ(ScratchDirectory::ReadFile("TAVIX.CFG"), "Board\r\n2\r\n");
+  EXPECT_EQ(ScratchDirectory::ReadFile("ezrom.mas"), "DISKS\r\n");
 }
 
 }  // namespace

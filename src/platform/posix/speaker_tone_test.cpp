@@ -14,6 +14,7 @@
 #include "platform/fakes/scratch_directory.h"
 #include "platform/fakes/temporary_folder.h"
 #include "platform/testing/alarm_notes.h"
+#include "platform/testing/standard_input_closed.h"
 
 namespace tavix {
 namespace {
@@ -114,6 +115,18 @@ TEST_F(SpeakerToneTest, TheSignalHandlersForgetAClosedSpeaker) {
   close(reused);
   EXPECT_EQ(ScratchDirectory::ReadFile(other), "");
   EXPECT_EQ(SentPitches(), (Pitches{880, 0}));
+}
+
+TEST_F(SpeakerToneTest, AnEventNodeOnDescriptorZeroSounds) {
+  ScratchDirectory::WriteFile(node_, "");
+  {
+    const StandardInputClosed closed;
+    const auto speaker = SpeakerTone::OpenInputDevice(node_);
+    ASSERT_NE(speaker, nullptr);
+    FakeClock clock;
+    PlayAlarmNotes(*speaker, clock);
+  }
+  EXPECT_EQ(SentPitches(), (Pitches{1200, 600, 0}));
 }
 
 TEST_F(SpeakerToneTest, RefusesWhatIsNoSpeaker) {

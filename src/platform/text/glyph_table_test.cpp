@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/testing/pc_glyphs.h"
 #include "platform/text/cp437.h"
 
 namespace tavix {
@@ -72,10 +73,28 @@ TEST(GlyphTable, AGlyphThatComesOutAsAControlByteIsReplaced) {
 
 TEST(GlyphTable, Utf8ShowsEveryByteAsThePcDoes) {
   const GlyphTable utf8 = GlyphTable::Utf8();
-  EXPECT_EQ(utf8[0xC4], "\u2500");
-  EXPECT_EQ(utf8[0x1B], "\u2190");
-  EXPECT_EQ(utf8[0x82], "\u00E9");
-  EXPECT_EQ(utf8['A'], "A");
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    EXPECT_EQ(utf8[byte], Utf8Of(PcGlyph(byte))) << "byte " << value;
+  }
+}
+
+// Every byte of an eight-bit charset's table: printable ASCII as itself, the PC's glyph where the
+// charset has it as a byte an eight-bit terminal shows, and the stand-in everywhere else.
+TEST(GlyphTable, EveryByteOfACharsetsTableIsThePcGlyphOrItsStandIn) {
+  const GlyphTable latin1 = GlyphTable::Encoded(Latin1);
+  const GlyphTable ascii = GlyphTable::Ascii();
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    const char32_t glyph = PcGlyph(byte);
+    const std::string standIn(1, AsciiStandIn(byte));
+    const bool printableAscii = glyph >= 0x20 && glyph < 0x7F;
+    const std::string inAscii = printableAscii ? std::string(1, static_cast<char>(glyph)) : standIn;
+    const bool inLatin1 = printableAscii || (glyph >= 0xA0 && glyph <= 0xFF);
+    EXPECT_EQ(latin1[byte], inLatin1 ? std::string(1, static_cast<char>(glyph)) : standIn)
+        << "byte " << value;
+    EXPECT_EQ(ascii[byte], inAscii) << "byte " << value;
+  }
 }
 
 }  // namespace
