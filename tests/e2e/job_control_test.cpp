@@ -102,6 +102,33 @@ TEST(JobControl, ABackgroundContinueLeavesTheTerminalAloneAndFgRedrawsAtOnce) {
   EXPECT_TRUE(LeftTheTerminalAsFound(session));
 }
 
+// A line typed for the shell while the job waits in the background: the job's look at it stops
+// the job (a background read), the shell reads it, and its `fg` still redraws at once.
+TEST(JobControl, AJobStoppedByReadingFromTheBackgroundRedrawsAtOnceAfterFg) {
+  ScratchDirectory scratch;
+  ScratchDirectory::WriteFile("TAVIX.CFG", kSampleSiteConfig);
+  ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
+  Job job(scratch.Path());
+  PtySession& session = job.session;
+  ASSERT_TRUE(job.shell.Start(job.Pump()));
+  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }));
+  ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
+  ASSERT_TRUE(job.shell.Background(job.Pump()));
+  session.Send("fg\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return job.shell.StoppedAgain(); }))
+      << "the job did not stop to read";
+  ASSERT_TRUE(job.shell.ReadTypedLine(job.Pump()));
+
+  session.Screen().Feed("\x1b[H\x1b[2J$ fg");
+  const auto fg = PtySession::Clock::now();
+  ASSERT_TRUE(job.shell.Foreground(job.Pump()));
+  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }))
+      << session.Output();
+  EXPECT_LE(PtySession::Clock::now() - fg, kRedrawDeadline);
+  session.Send("2");
+  ASSERT_TRUE(session.WaitForText("What is the status of CD Games Galore ?")) << session.Output();
+}
+
 // A break from outside while in the background: its "^C" waits, the job stopped, until fg.
 TEST(JobControl, OutputFromTheBackgroundStopsTheJobUntilFg) {
   ScratchDirectory scratch;

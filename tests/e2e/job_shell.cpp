@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -99,6 +100,10 @@ void JobShell::Obey(pid_t job) {
     } else if (order == 'w') {
       kill(-job, SIGWINCH);
       Reply(replies_[1], 'W');
+    } else if (order == 'r') {
+      // As a shell's line editor takes its command line: the bytes are the shell's, not the job's.
+      tcflush(STDIN_FILENO, TCIFLUSH);
+      Reply(replies_[1], 'R');
     } else if (order == 'f') {
       tcsetpgrp(STDIN_FILENO, job);
       kill(-job, SIGCONT);

@@ -49,6 +49,11 @@ class JobShell {
   bool WindowChanged(Pump pump) {
     return Order('w', 'W', pump);
   }
+  // Reads the line typed at its prompt (the job stopped and the shell has the terminal).
+  template <typename Pump>
+  bool ReadTypedLine(Pump pump) {
+    return Order('r', 'R', pump);
+  }
   template <typename Pump>
   bool Foreground(Pump pump) {
     return Order('f', 'F', pump);

@@ -146,7 +146,9 @@ PosixKeyboard::Readiness PosixKeyboard::WaitForInput(std::optional<Duration> tim
 
 void PosixKeyboard::ReadChunk() {
   std::array<char, kChunkSize> buffer;
-  const ssize_t count = Uninterrupted([&] { return read(inputFd_, buffer.data(), buffer.size()); });
+  // Not made again on EINTR: a continue that cut the read short must reach the key wait, which
+  // redraws, before the next read.
+  const ssize_t count = read(inputFd_, buffer.data(), buffer.size());
   if (count > 0) {
     Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {

@@ -275,11 +275,14 @@ void PosixTerminal::InstallHandlers() {
   for (const int signalNumber : EndingSignals(kHandledOtherwise)) {
     install(signalNumber, EndBySignal);
   }
-  // A stop and a continue, a window change: the call they cut into has nothing to do with them
-  // and goes on as if they had not come, so a slow file system never sees them.
-  install(SIGTSTP, StopBySignal);
-  install(SIGCONT, ContinueAfterStop);
+  // A window change: the call it cuts into has nothing to do with it and goes on as if it had
+  // not come, so a slow file system never sees it.
   install(SIGWINCH, NoteResize);
+  // A stop and a continue cut a key read short: a job stopped by reading from the background
+  // (SIGTTIN) would otherwise go on waiting in that read after `fg`, with the shell's screen
+  // still up. Every other call is made again on EINTR.
+  install(SIGTSTP, StopBySignal, Restart::kNo);
+  install(SIGCONT, ContinueAfterStop, Restart::kNo);
   // A break cuts a waiting call short: the file system looks for it before the call is made
   // again, so a run held up by a slow file ends at once.
   install(SIGINT, NoteInterrupt, Restart::kNo);

@@ -189,14 +189,15 @@ TEST(PosixTerminalTest, ContinuingTakesTheTerminalBackAndAsksForARepaint) {
   EXPECT_TRUE(terminal.TakeRedrawRequest());
 }
 
-// A break cuts a blocked call short (EINTR), so the file system can look for it at once; a
-// window change, a stop and a continue let the call go on, so a slow file system never sees them.
-TEST(PosixTerminalTest, OnlyABreakCutsABlockedReadShort) {
+// A break cuts a blocked call short (EINTR), so the file system can look for it at once, and so
+// does a continue, so a key read a background stop cut into goes back to the key wait, which
+// redraws; a window change lets the call go on, so a slow file system never sees it.
+TEST(PosixTerminalTest, ABreakAndAContinueCutABlockedReadShort) {
   struct Case {
     int signalNumber;
     bool cutsShort;
   };
-  for (const Case c : {Case{SIGINT, true}, Case{SIGWINCH, false}, Case{SIGCONT, false}}) {
+  for (const Case c : {Case{SIGINT, true}, Case{SIGWINCH, false}, Case{SIGCONT, true}}) {
     SCOPED_TRACE(strsignal(c.signalNumber));
     Pipe input;
     PosixTerminal terminal(input.ReadEnd(), input.WriteEnd());
