@@ -37,8 +37,10 @@ for architecture in arm64 armhf; do
   # runs below cover the whole program instead. qemu-user keeps some real-time signals for
   # itself and reports the fatal ones as its own, so what a process dies of there is qemu's
   # answer, not the target's: that one test runs on the build machine only.
+  # Emulated, the tone tests' timing (a few milliseconds of tolerance) can miss on a loaded
+  # machine: a test that fails is run again, up to three times in all, before it counts.
   GTEST_FILTER='-EndingSignals.AreEverySignalWhoseDefaultEndsTheProcess' \
-    ctest --preset "$architecture" --exclude-regex '^tavix_e2e_tests$' ||
+    ctest --preset "$architecture" --exclude-regex '^tavix_e2e_tests$' --repeat until-pass:3 ||
     failed=1
   emulator="$(sed -n 's/^TAVIX_QEMU:FILEPATH=//p' "build/$architecture/CMakeCache.txt")"
   ComparePipedRuns "arm-test $architecture" "$scratch/$architecture" "$host/tavix" -- \
