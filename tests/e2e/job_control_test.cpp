@@ -55,6 +55,33 @@ struct Job {
     return [this](const std::function<bool()>& done) { return session.WaitUntil(done); };
   }
 
+  // Asking its first question in raw mode, as a job the shell started in the foreground.
+  testing::AssertionResult Asking() {
+    if (!shell.Start(Pump())) {
+      return testing::AssertionFailure() << "the shell did not start the job";
+    }
+    if (!session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); })) {
+      return testing::AssertionFailure() << session.Output();
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Brought back with fg over the shell's own screen: raw again and asking within 100 ms.
+  testing::AssertionResult BackAtOnceAfterFg() {
+    session.Screen().Feed("\x1b[H\x1b[2J$ fg");
+    const auto fg = PtySession::Clock::now();
+    if (!shell.Foreground(Pump()) ||
+        !session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); })) {
+      return testing::AssertionFailure() << "not back after fg\n" << session.Output();
+    }
+    const auto took = PtySession::Clock::now() - fg;
+    if (took > kRedrawDeadline) {
+      return testing::AssertionFailure()
+             << "back after " << std::chrono::duration_cast<milliseconds>(took).count() << " ms";
+    }
+    return testing::AssertionSuccess();
+  }
+
   JobShell shell;
   PtySession session;
 };
@@ -67,9 +94,7 @@ TEST(JobControl, ABackgroundContinueLeavesTheTerminalAloneAndFgRedrawsAtOnce) {
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   Job job(scratch.Path());
   PtySession& session = job.session;
-  ASSERT_TRUE(job.shell.Start(job.Pump()));
-  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }))
-      << session.Output();
+  ASSERT_TRUE(job.Asking());
 
   ASSERT_TRUE(job.shell.StopFromOutside(job.Pump())) << session.Output();
   EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart())) << "a stop gives the modes back";
@@ -84,13 +109,7 @@ TEST(JobControl, ABackgroundContinueLeavesTheTerminalAloneAndFgRedrawsAtOnce) {
   EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart()))
       << "modes set from the background";
 
-  // The shell's own screen meanwhile.
-  session.Screen().Feed("\x1b[H\x1b[2J$ fg");
-  const auto fg = PtySession::Clock::now();
-  ASSERT_TRUE(job.shell.Foreground(job.Pump()));
-  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }))
-      << session.Output();
-  EXPECT_LE(PtySession::Clock::now() - fg, kRedrawDeadline);
+  ASSERT_TRUE(job.BackAtOnceAfterFg());
   EXPECT_TRUE(session.ScreenContains("What is the status of CD Shareware Breakthrough ?"));
 
   session.Send("1");
@@ -110,8 +129,7 @@ TEST(JobControl, AJobStoppedByReadingFromTheBackgroundRedrawsAtOnceAfterFg) {
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   Job job(scratch.Path());
   PtySession& session = job.session;
-  ASSERT_TRUE(job.shell.Start(job.Pump()));
-  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }));
+  ASSERT_TRUE(job.Asking());
   ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
   ASSERT_TRUE(job.shell.Background(job.Pump()));
   session.Send("fg\r");
@@ -119,12 +137,7 @@ TEST(JobControl, AJobStoppedByReadingFromTheBackgroundRedrawsAtOnceAfterFg) {
       << "the job did not stop to read";
   ASSERT_TRUE(job.shell.ReadTypedLine(job.Pump()));
 
-  session.Screen().Feed("\x1b[H\x1b[2J$ fg");
-  const auto fg = PtySession::Clock::now();
-  ASSERT_TRUE(job.shell.Foreground(job.Pump()));
-  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }))
-      << session.Output();
-  EXPECT_LE(PtySession::Clock::now() - fg, kRedrawDeadline);
+  ASSERT_TRUE(job.BackAtOnceAfterFg());
   session.Send("2");
   ASSERT_TRUE(session.WaitForText("What is the status of CD Games Galore ?")) << session.Output();
 }
@@ -136,8 +149,7 @@ TEST(JobControl, OutputFromTheBackgroundStopsTheJobUntilFg) {
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   Job job(scratch.Path());
   PtySession& session = job.session;
-  ASSERT_TRUE(job.shell.Start(job.Pump()));
-  ASSERT_TRUE(session.WaitUntil([&] { return AskedAgain(session) && IsRaw(session.Modes()); }));
+  ASSERT_TRUE(job.Asking());
   ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
   ASSERT_TRUE(job.shell.Background(job.Pump()));
   const std::size_t before = session.Output().size();
