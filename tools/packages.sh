@@ -26,9 +26,9 @@ declare -gA TAVIX_PACKAGES=(
   [bench]="libbenchmark-dev hyperfine strace time bc python3"
   # tools/real-terminals.sh: the terminal emulators sysops use, each run under Xvfb with keys
   # typed through XTEST (xdotool), the screen read back by the terminal's own dump or by a
-  # screenshot (xwd, ImageMagick) read by tesseract; python3 drives them.
-  [terminals]="xvfb xauth xdotool x11-apps x11-utils imagemagick tesseract-ocr tesseract-ocr-eng
-               fonts-dejavu-core python3 xterm rxvt-unicode pterm sakura kitty alacritty mlterm"
+  # screenshot (xwd) read by tesseract; python3 drives them.
+  [terminals]="xvfb xdotool x11-apps tesseract-ocr tesseract-ocr-eng
+               fonts-dejavu-core python3 xterm rxvt-unicode pterm lxterminal kitty alacritty mlterm"
   # tools/real-terminals-heavy.sh: Konsole, which brings much of KDE (about 200 packages).
   [terminals-heavy]="konsole"
   # tools/render-pictures.sh, by hand: screens captured in tmux, drawn by ansilove.

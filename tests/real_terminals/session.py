@@ -105,7 +105,10 @@ class Session:
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise RuntimeError(f"{self.terminal.name} ended at start: " + self.Log())
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+            # Top-level windows only: resizing a toolkit's inner window leaves the terminal's
+            # size (and its pty's) unchanged.
+            found = subprocess.run(["xdotool", "search", "--maxdepth", "1", "--onlyvisible",
+                                    "--name", ""],
                                    capture_output=True, text=True).stdout.split()
             sized = []
             for window in found:

@@ -50,8 +50,8 @@ def Pterm(columns, rows, command, scratch):
             ] + command
 
 
-def Sakura(columns, rows, command, scratch):
-    return ["sakura", "-c", str(columns), "-r", str(rows), "-f", f"{FONT} 11", "-e"] + command
+def Lxterminal(columns, rows, command, scratch):
+    return ["lxterminal", "--no-remote", f"--geometry={columns}x{rows}", "-e"] + command
 
 
 def Konsole(columns, rows, command, scratch):
@@ -93,7 +93,7 @@ TERMINALS = [
              settings="a font with the box glyphs (-fn 'xft:DejaVu Sans Mono')"),
     Terminal("pterm (PuTTY)", "pterm", "pterm", "xterm", Pterm,
              settings="none"),
-    Terminal("sakura (VTE)", "sakura", "sakura", "xterm-256color", Sakura,
+    Terminal("LXTerminal (VTE)", "lxterminal", "lxterminal", "xterm-256color", Lxterminal,
              settings="none"),
     Terminal("Konsole", "konsole", "konsole", "xterm-256color", Konsole,
              settings="none", environment={"QT_QPA_PLATFORM": "xcb"}),
@@ -101,6 +101,6 @@ TERMINALS = [
              settings="none"),
     Terminal("Alacritty", "alacritty", "alacritty", "alacritty", Alacritty,
              settings="none", environment={"LIBGL_ALWAYS_SOFTWARE": "1"}),
-    Terminal("mlterm", "mlterm", "mlterm", "xterm", Mlterm,
+    Terminal("mlterm", "mlterm", "mlterm", "mlterm", Mlterm,
              settings="none"),
 ]
