@@ -25,19 +25,17 @@ declare -gA TAVIX_PACKAGES=(
   # bench/, by hand: Google Benchmark, timing, system calls, peak memory, the sample sites.
   [bench]="libbenchmark-dev hyperfine strace time bc python3"
   # tools/real-terminals.sh: the terminal emulators sysops use, each run under Xvfb with keys
-  # typed through XTEST (xdotool), the screen read back by the terminal's own dump or by a
-  # screenshot (xwd) read by tesseract; python3 drives them.
-  [terminals]="xvfb xdotool x11-apps tesseract-ocr tesseract-ocr-eng
-               fonts-dejavu-core python3 xterm rxvt-unicode pterm lxterminal kitty alacritty mlterm"
-  # tools/real-terminals-heavy.sh: Konsole, which brings much of KDE (about 200 packages).
-  [terminals-heavy]="konsole"
+  # typed through XTEST (xdotool), the screen read back by a screenshot (xwd) that tesseract
+  # reads; python3 drives them. Konsole brings much of KDE (about 200 packages, 25 s to install).
+  [terminals]="xvfb xdotool x11-apps tesseract-ocr tesseract-ocr-eng fonts-dejavu-core python3
+               xterm rxvt-unicode pterm lxterminal konsole kitty alacritty mlterm"
   # tools/render-pictures.sh, by hand: screens captured in tmux, drawn by ansilove.
   [pictures]="tmux ansilove python3"
 )
 
 # What each of the README's commands installs.
 TAVIX_RUN_GROUPS=(build)
-TAVIX_TEST_GROUPS=(build tests package-check fuzz windows arm)
+TAVIX_TEST_GROUPS=(build tests package-check fuzz windows arm terminals)
 
 # The groups whose packages a script may call on; a script not named here runs within the
 # test command.

@@ -43,17 +43,22 @@ class Picture:
         offset = (y * self.width + x) * 3
         return tuple(self.rgb[offset:offset + 3])
 
-    def ForReading(self, factor):
-        """Dark glyphs on white, enlarged by a whole factor, as PGM: tesseract reads coloured
-        text on black, and a 10-pixel font, badly."""
+    def ForReading(self, factor, margin):
+        """Dark glyphs on white, enlarged by a whole factor, with a white margin, as PGM:
+        tesseract reads coloured text on black, a 10-pixel font and a glyph that touches the
+        edge badly."""
         grey = bytes(255 - max(pixel) for pixel in zip(self.rgb[0::3], self.rgb[1::3],
                                                         self.rgb[2::3]))
-        rows = []
+        width = (self.width + 2 * margin) * factor
+        blank = b"\xff" * width
+        rows = [blank] * (margin * factor)
+        side = b"\xff" * (margin * factor)
         for y in range(self.height):
             row = grey[y * self.width:(y + 1) * self.width]
-            wide = bytes(value for value in row for _ in range(factor))
+            wide = side + bytes(value for value in row for _ in range(factor)) + side
             rows.extend([wide] * factor)
-        return b"P5\n%d %d\n255\n" % (self.width * factor, self.height * factor) + b"".join(rows)
+        rows.extend([blank] * (margin * factor))
+        return b"P5\n%d %d\n255\n" % (width, len(rows)) + b"".join(rows)
 
     def Ppm(self):
         return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb

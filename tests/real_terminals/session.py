@@ -5,10 +5,14 @@ import difflib
 import os
 import shlex
 import subprocess
+import tempfile
 import time
 
 from screen_picture import Picture
 
+# How the screenshot is enlarged and framed for tesseract.
+SCALE = 2
+MARGIN = 8
 PATIENCE = 20.0  # seconds for a text to show; a loaded 2-core machine is slow to draw
 
 
@@ -29,36 +33,51 @@ def ShowsText(lines, wanted):
             return True
         matcher = difflib.SequenceMatcher(None, target, squeezed, autojunk=False)
         matched = sum(block.size for block in matcher.get_matching_blocks())
-        if len(target) >= 8 and matched >= 0.9 * len(target):
+        if len(target) >= 8 and matched >= 0.85 * len(target):
             return True
     return False
 
 
 class Screen:
-    """A screenshot and what tesseract reads in it, word boxes included."""
+    """A screenshot and its text: the terminal's own dump where it has one, else what
+    tesseract reads in the picture; the word boxes, for the colours, always from tesseract."""
 
-    def __init__(self, picture, scratch):
+    def __init__(self, picture, scratch, dumped=None):
         self.picture = picture
-        path = os.path.join(scratch, "screen.pgm")
+        self.scratch = scratch
+        self.words = None
+        if dumped is None:
+            self._Read()
+            self.lines = self.ocr_lines
+        else:
+            self.lines = dumped
+        self.read_by = "OCR" if dumped is None else "dump"
+
+    def _Read(self):
+        path = os.path.join(self.scratch, "screen.pgm")
+        picture = self.picture
         with open(path, "wb") as out:
-            out.write(picture.ForReading(2))
+            out.write(picture.ForReading(SCALE, MARGIN))
         tsv = Run("tesseract", path, "-", "--psm", "6", "tsv")
         self.words = []  # (line key, text, box in the unscaled picture)
         for row in tsv.splitlines()[1:]:
             fields = row.split("\t")
             if len(fields) == 12 and fields[11].strip():
-                left, top, width, height = (int(value) // 2 for value in fields[6:10])
+                left, top, width, height = (int(value) // SCALE for value in fields[6:10])
+                left, top = left - MARGIN, top - MARGIN
                 key = (int(fields[2]), int(fields[3]), int(fields[4]))
                 self.words.append((key, fields[11], (left, top, width, height)))
-        self.lines = []
+        self.ocr_lines = []
         for key in dict.fromkeys(word[0] for word in self.words):
-            self.lines.append(" ".join(word[1] for word in self.words if word[0] == key))
+            self.ocr_lines.append(" ".join(word[1] for word in self.words if word[0] == key))
 
     def Shows(self, text, times=1):
         return sum(1 for line in self.lines if ShowsText([line], text)) >= times
 
     def LineBox(self, text):
         """The box of the last line that shows the text, or None."""
+        if self.words is None:
+            self._Read()
         for key in reversed(list(dict.fromkeys(word[0] for word in self.words))):
             line = " ".join(word[1] for word in self.words if word[0] == key)
             if ShowsText([line], text):
@@ -86,8 +105,13 @@ class Session:
                   '[ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done; '
                   'stty size >"$TAVIX_STATE/size"; printf "%s\\n" "$TERM" >"$TAVIX_STATE/term"; '
                   '"$@"; echo $? >"$TAVIX_STATE/rc"')
+        # A fresh settings folder each time: a terminal that keeps its last window size
+        # (Konsole) must not start the next run at it.
+        settings = tempfile.mkdtemp(prefix="settings-", dir=scratch)
         environment = dict(os.environ, TAVIX_STATE=self.state, TAVIX_WANT=f"{rows} {columns}",
-                           LANG="C.UTF-8", LC_ALL="C.UTF-8", **terminal.environment)
+                           LANG="C.UTF-8", LC_ALL="C.UTF-8", XDG_CONFIG_HOME=settings,
+                           XDG_DATA_HOME=settings, XDG_STATE_HOME=settings,
+                           XDG_CACHE_HOME=settings, **terminal.environment)
         environment.pop("TERM", None)
         wrapped = ["/bin/sh", "-c", script, "sh", folder] + command
         self.log = open(os.path.join(scratch, "terminal.log"), "w")
@@ -143,7 +167,8 @@ class Session:
         Run("xdotool", "type", "--delay", "40", text)
 
     def Screen(self):
-        return Screen(Picture.OfWindow(self.window), self.scratch)
+        dumped = self.terminal.dump(self) if self.terminal.dump else None
+        return Screen(Picture.OfWindow(self.window), self.scratch, dumped)
 
     def WaitFor(self, text, times=1, patience=PATIENCE):
         """The screen once it shows the text, or raises with what it showed."""

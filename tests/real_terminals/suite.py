@@ -40,7 +40,9 @@ def Yellow(colour):
 
 def LightGreen(colour):
     red, green, blue = colour
-    return green > 150 and red < 140 and blue < 140
+    # Palettes differ: Konsole's is a bluish green (28, 220, 154), Alacritty's a yellowish
+    # one (185, 202, 74); the question's yellow has more red than green.
+    return green > 150 and green > red + 10 and green > blue + 40
 
 
 class Checks:
