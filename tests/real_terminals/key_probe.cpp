@@ -3,6 +3,7 @@
 // with the PC's table. A test tool, never installed.
 //   tavix_key_probe LOG    # one line per key in LOG: "00 3B" for F1, "61" for a; Ctrl-C ends
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 

@@ -2,6 +2,7 @@
 it sets, and the settings a sysop may need."""
 
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -11,7 +12,7 @@ FONT = "DejaVu Sans Mono"
 
 class Terminal:
     def __init__(self, name, package, program, term, start, settings="", environment=None,
-                 unsendable=None, dump=None):
+                 unsendable=None, dump=None, prepare=None):
         self.name = name
         self.package = package
         self.program = program
@@ -23,6 +24,9 @@ class Terminal:
         self.unsendable = unsendable or {}
         # The terminal's own copy of its screen's text (session -> lines), where it has one.
         self.dump = dump
+        # Writes settings into a fresh home folder (path -> None), where the defaults get in
+        # the way of the checks.
+        self.prepare = prepare
 
     def Installed(self):
         return shutil.which(self.program) is not None
@@ -33,7 +37,7 @@ class Terminal:
         return found.stdout.strip() or "?"
 
     def Slug(self):
-        return "".join(c if c.isalnum() else "-" for c in self.name.lower()).strip("-")
+        return re.sub("[^a-z0-9]+", "-", self.name.lower()).strip("-")
 
 
 def Xterm(term):
@@ -60,8 +64,12 @@ def XtermDump(session):
         new = set(os.listdir(folder)) - before
         if new:
             time.sleep(0.1)  # written at once, but let it finish
-            with open(os.path.join(folder, new.pop()), encoding="utf-8", errors="replace") as dump:
-                return dump.read().splitlines()
+            path = os.path.join(folder, new.pop())
+            with open(path, encoding="utf-8", errors="replace") as dump:
+                lines = dump.read().splitlines()
+            # Its name has the time to the second: the next dump may reuse it.
+            os.remove(path)
+            return lines
         time.sleep(0.05)
     raise RuntimeError("xterm wrote no dump")
 
@@ -148,6 +156,20 @@ KONSOLE_SHORTCUTS = {
     "F11": "Full Screen Mode: Settings, Configure Keyboard Shortcuts, remove F11",
 }
 
+# mlterm sets the eighth bit for Alt as xterm does, and opens a new window on Ctrl-F1.
+MLTERM_KEYS = {
+    "Alt-X": "Alt as 8-bit meta: ~/.mlterm/main mod_meta_mode=esc",
+    "Alt-N": "Alt as 8-bit meta: ~/.mlterm/main mod_meta_mode=esc",
+    "Ctrl-F1": "opens a new window: ~/.mlterm/key UNUSED=OPEN_SCREEN",
+}
+
+def MltermWithoutNewWindowKey(home):
+    """Ctrl-F1 would open a second window, which takes the keys meant for the probe."""
+    os.makedirs(os.path.join(home, ".mlterm"))
+    with open(os.path.join(home, ".mlterm", "key"), "w") as keys:
+        keys.write("UNUSED=OPEN_SCREEN\n")
+
+
 TERMINALS = [
     Terminal("xterm", "xterm", "xterm", "xterm", Xterm("xterm"), unsendable=XTERM_META,
              dump=XtermDump,
@@ -171,6 +193,7 @@ TERMINALS = [
              settings="none"),
     Terminal("Alacritty", "alacritty", "alacritty", "alacritty", Alacritty,
              settings="none", environment={"LIBGL_ALWAYS_SOFTWARE": "1"}),
-    Terminal("mlterm", "mlterm", "mlterm", "mlterm", Mlterm,
+    Terminal("mlterm", "mlterm", "mlterm", "mlterm", Mlterm, unsendable=MLTERM_KEYS,
+             prepare=MltermWithoutNewWindowKey,
              settings="none"),
 ]
