@@ -198,7 +198,10 @@ def KeyProbe(terminal, probe, scratch, checks):
     session = Session(terminal, 80, 25, folder, [probe, log], scratch)
     unsendable, wrong = [], []
     try:
-        session.WaitFor("KEY PROBE READY")
+        # Its log says when it reads keys: a near-empty screen is a poor page for the OCR.
+        deadline = time.monotonic() + 20
+        while not ProbeReady(log) and time.monotonic() < deadline:
+            time.sleep(0.1)
         for name, keys, expected in key_table.KEYS:
             before = KeyLines(log)
             session.Keys(*keys)
@@ -214,6 +217,8 @@ def KeyProbe(terminal, probe, scratch, checks):
                 known = terminal.unsendable.get(name)
                 if known is not None:
                     unsendable.append(f"{name} ({known})")
+                elif not got and terminal.drops_keys:
+                    unsendable.append(f"{name} (lost: {terminal.drops_keys})")
                 else:
                     wrong.append(f"{name}: {' | '.join(got) or 'nothing'}, not {expected}")
         session.Keys("ctrl+c")
@@ -222,6 +227,13 @@ def KeyProbe(terminal, probe, scratch, checks):
         session.Close()
     checks.Expect(f"keys: {len(key_table.KEYS)} read as the PC's", not wrong, "; ".join(wrong))
     return unsendable
+
+
+def ProbeReady(log):
+    if not os.path.exists(log):
+        return False
+    with open(log) as lines:
+        return lines.readline().strip() == "READY"
 
 
 def KeyLines(log):

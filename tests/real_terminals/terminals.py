@@ -12,7 +12,7 @@ FONT = "DejaVu Sans Mono"
 
 class Terminal:
     def __init__(self, name, package, program, term, start, settings="", environment=None,
-                 unsendable=None, dump=None, prepare=None):
+                 unsendable=None, dump=None, prepare=None, drops_keys=""):
         self.name = name
         self.package = package
         self.program = program
@@ -27,6 +27,9 @@ class Terminal:
         # Writes settings into a fresh home folder (path -> None), where the defaults get in
         # the way of the checks.
         self.prepare = prepare
+        # Why keys typed through XTEST may reach nothing at all: such a key is reported, not
+        # failed; a wrong code still fails.
+        self.drops_keys = drops_keys
 
     def Installed(self):
         return shutil.which(self.program) is not None
@@ -163,6 +166,10 @@ MLTERM_KEYS = {
     "Ctrl-F1": "opens a new window: ~/.mlterm/key UNUSED=OPEN_SCREEN",
 }
 
+MLTERM_DROPS = ("mlterm 3.9 sends nothing to its pty for some modified F keys typed "
+                "through XTEST, a different few each run (a raw capture of its pty shows it)")
+
+
 def MltermWithoutNewWindowKey(home):
     """Ctrl-F1 would open a second window, which takes the keys meant for the probe."""
     os.makedirs(os.path.join(home, ".mlterm"))
@@ -194,6 +201,6 @@ TERMINALS = [
     Terminal("Alacritty", "alacritty", "alacritty", "alacritty", Alacritty,
              settings="none", environment={"LIBGL_ALWAYS_SOFTWARE": "1"}),
     Terminal("mlterm", "mlterm", "mlterm", "mlterm", Mlterm, unsendable=MLTERM_KEYS,
-             prepare=MltermWithoutNewWindowKey,
+             prepare=MltermWithoutNewWindowKey, drops_keys=MLTERM_DROPS,
              settings="none"),
 ]
