@@ -112,9 +112,6 @@ class Session:
                            LANG="C.UTF-8", LC_ALL="C.UTF-8", XDG_CONFIG_HOME=settings,
                            XDG_DATA_HOME=settings, XDG_STATE_HOME=settings,
                            XDG_CACHE_HOME=settings, **terminal.environment)
-        if terminal.prepare:
-            terminal.prepare(settings)
-            environment["HOME"] = settings
         environment.pop("TERM", None)
         wrapped = ["/bin/sh", "-c", script, "sh", folder] + command
         self.log = open(os.path.join(scratch, "terminal.log"), "w")

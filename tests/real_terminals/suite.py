@@ -203,6 +203,9 @@ def KeyProbe(terminal, probe, scratch, checks):
         while not ProbeReady(log) and time.monotonic() < deadline:
             time.sleep(0.1)
         for name, keys, expected in key_table.KEYS:
+            if name in terminal.unpressed:
+                unsendable.append(f"{name} (not pressed: {terminal.unpressed[name]})")
+                continue
             before = KeyLines(log)
             session.Keys(*keys)
             # Long enough for a lone Esc to count as Esc before the marker comes.
@@ -217,8 +220,6 @@ def KeyProbe(terminal, probe, scratch, checks):
                 known = terminal.unsendable.get(name)
                 if known is not None:
                     unsendable.append(f"{name} ({known})")
-                elif not got and terminal.drops_keys:
-                    unsendable.append(f"{name} (lost: {terminal.drops_keys})")
                 else:
                     wrong.append(f"{name}: {' | '.join(got) or 'nothing'}, not {expected}")
         session.Keys("ctrl+c")

@@ -12,7 +12,7 @@ FONT = "DejaVu Sans Mono"
 
 class Terminal:
     def __init__(self, name, package, program, term, start, settings="", environment=None,
-                 unsendable=None, dump=None, prepare=None, drops_keys=""):
+                 unsendable=None, dump=None, unpressed=None):
         self.name = name
         self.package = package
         self.program = program
@@ -24,12 +24,9 @@ class Terminal:
         self.unsendable = unsendable or {}
         # The terminal's own copy of its screen's text (session -> lines), where it has one.
         self.dump = dump
-        # Writes settings into a fresh home folder (path -> None), where the defaults get in
-        # the way of the checks.
-        self.prepare = prepare
-        # Why keys typed through XTEST may reach nothing at all: such a key is reported, not
-        # failed; a wrong code still fails.
-        self.drops_keys = drops_keys
+        # Keys the probe must not press, with the reason: the terminal acts on them in a way
+        # that takes the keys after them away from the probe.
+        self.unpressed = unpressed or {}
 
     def Installed(self):
         return shutil.which(self.program) is not None
@@ -159,23 +156,17 @@ KONSOLE_SHORTCUTS = {
     "F11": "Full Screen Mode: Settings, Configure Keyboard Shortcuts, remove F11",
 }
 
-# mlterm sets the eighth bit for Alt as xterm does, and opens a new window on Ctrl-F1.
+# mlterm sets the eighth bit for Alt as xterm does. Some of its Shift and Ctrl F keys are its
+# own shortcuts: they open a new screen or pty running the same command, or switch between
+# them, which then takes the keys; a different few go missing each run, so none is pressed.
 MLTERM_KEYS = {
     "Alt-X": "Alt as 8-bit meta: ~/.mlterm/main mod_meta_mode=esc",
     "Alt-N": "Alt as 8-bit meta: ~/.mlterm/main mod_meta_mode=esc",
-    "Ctrl-F1": "opens a new window: ~/.mlterm/key UNUSED=OPEN_SCREEN",
 }
-
-MLTERM_DROPS = ("mlterm 3.9 sends nothing to its pty for some modified F keys typed "
-                "through XTEST, a different few each run (a raw capture of its pty shows it)")
-
-
-def MltermWithoutNewWindowKey(home):
-    """Ctrl-F1 would open a second window, which takes the keys meant for the probe."""
-    os.makedirs(os.path.join(home, ".mlterm"))
-    with open(os.path.join(home, ".mlterm", "key"), "w") as keys:
-        keys.write("UNUSED=OPEN_SCREEN\n")
-
+MLTERM_SHORTCUTS = {
+    f"{modifier}-F{number}": "mlterm's shortcuts open screens and ptys on some of these"
+    for modifier in ("Shift", "Ctrl") for number in range(1, 13)
+}
 
 TERMINALS = [
     Terminal("xterm", "xterm", "xterm", "xterm", Xterm("xterm"), unsendable=XTERM_META,
@@ -201,6 +192,6 @@ TERMINALS = [
     Terminal("Alacritty", "alacritty", "alacritty", "alacritty", Alacritty,
              settings="none", environment={"LIBGL_ALWAYS_SOFTWARE": "1"}),
     Terminal("mlterm", "mlterm", "mlterm", "mlterm", Mlterm, unsendable=MLTERM_KEYS,
-             prepare=MltermWithoutNewWindowKey, drops_keys=MLTERM_DROPS,
+             unpressed=MLTERM_SHORTCUTS,
              settings="none"),
 ]
