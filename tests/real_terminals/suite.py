@@ -2,7 +2,7 @@
 with keys typed through XTEST, at 80 x 25 and 80 x 24; the key probe's codes against the PC's
 table; the screen read back by OCR and colour sampling.
 
-    python3 suite.py BUILD_FOLDER [--only NAME] [--pictures DOCS] [--table FILE]
+    python3 suite.py BUILD_FOLDER [--only PROGRAM]... [--pictures DOCS]
 
 Exits 1 when a check fails; a key a terminal cannot send in its default setup is reported, not
 failed, when terminals.py names the setting that makes it work."""
