@@ -31,6 +31,11 @@ declare -gA TAVIX_PACKAGES=(
          libstdc++6:armhf"
   # bench/, by hand: Google Benchmark, timing, system calls, peak memory, the sample sites.
   [bench]="libbenchmark-dev hyperfine strace time bc python3"
+  # tools/real-terminals.sh: the terminal emulators sysops use, each run under Xvfb with keys
+  # typed through XTEST (xdotool), the screen read back by a screenshot (xwd) that tesseract
+  # reads; python3 drives them. Konsole brings much of KDE (about 200 packages, 25 s to install).
+  [terminals]="xvfb xdotool x11-apps tesseract-ocr tesseract-ocr-eng fonts-dejavu-core python3
+               xterm rxvt-unicode pterm lxterminal konsole kitty alacritty mlterm"
   # tools/render-pictures.sh, by hand: screens captured in tmux, drawn by ansilove.
   [pictures]="tmux ansilove python3"
 )
@@ -38,7 +43,7 @@ declare -gA TAVIX_PACKAGES=(
 # What each of the README's commands installs.
 TAVIX_RUN_GROUPS=(build)
 # shellcheck disable=SC2034  # read by the scripts that source this file
-TAVIX_TEST_GROUPS=(build tests lint package package-check fuzz windows arm)
+TAVIX_TEST_GROUPS=(build tests lint package package-check fuzz windows arm terminals)
 
 # The groups whose packages a script may call on; a script not named here runs within the
 # test command.
