@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/run_ended.h"
-#include "platform/system_platform.h"
+#include "system_platform.h"
 
 namespace {
 
