@@ -66,6 +66,17 @@ struct Job {
     return testing::AssertionSuccess();
   }
 
+  // Asking, then stopped from outside and continued in the background.
+  testing::AssertionResult AskingInTheBackground() {
+    if (testing::AssertionResult asking = Asking(); !asking) {
+      return asking;
+    }
+    if (!shell.StopFromOutside(Pump()) || !shell.Background(Pump())) {
+      return testing::AssertionFailure() << "not stopped and continued\n" << session.Output();
+    }
+    return testing::AssertionSuccess();
+  }
+
   // Brought back with fg over the shell's own screen: raw again and asking within 100 ms.
   testing::AssertionResult BackAtOnceAfterFg() {
     session.Screen().Feed("\x1b[H\x1b[2J$ fg");
@@ -129,9 +140,7 @@ TEST(JobControl, AJobStoppedByReadingFromTheBackgroundRedrawsAtOnceAfterFg) {
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   Job job(scratch.Path());
   PtySession& session = job.session;
-  ASSERT_TRUE(job.Asking());
-  ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
-  ASSERT_TRUE(job.shell.Background(job.Pump()));
+  ASSERT_TRUE(job.AskingInTheBackground());
   session.Send("fg\r");
   ASSERT_TRUE(session.WaitUntil([&] { return job.shell.StoppedAgain(); }))
       << "the job did not stop to read";
@@ -149,9 +158,7 @@ TEST(JobControl, OutputFromTheBackgroundStopsTheJobUntilFg) {
   ScratchDirectory::WriteFile("TAVIX.ADD", kSampleExtras);
   Job job(scratch.Path());
   PtySession& session = job.session;
-  ASSERT_TRUE(job.Asking());
-  ASSERT_TRUE(job.shell.StopFromOutside(job.Pump()));
-  ASSERT_TRUE(job.shell.Background(job.Pump()));
+  ASSERT_TRUE(job.AskingInTheBackground());
   const std::size_t before = session.Output().size();
   ASSERT_TRUE(job.shell.Interrupt(job.Pump()));
   EXPECT_TRUE(session.WaitUntil([&] { return job.shell.StoppedAgain(); }))

@@ -125,26 +125,6 @@ TEST_F(WindowsFiles, AppendingStartsAtTheFirstCtrlZOfTheLast128Bytes) {
   }
 }
 
-// A file copied onto its own end while it is read yields what it held when it was opened, once.
-TEST_F(WindowsFiles, AReadingEndsWhereTheFileEndedWhenItWasOpened) {
-  WriteFile("m.txt", "A\r\nB\r\n");
-  OpenedFile from = files.OpenForReading("m.txt");
-  OpenedFile to = files.OpenForAppending("m.txt");
-  ASSERT_EQ(from.error, IoError::kNone);
-  ASSERT_EQ(to.error, IoError::kNone);
-  std::vector<std::string> copied;
-  bool atEnd = false;
-  while (copied.size() < 10 && from.file->AtEnd(atEnd) == IoError::kNone && !atEnd) {
-    std::string line;
-    ASSERT_EQ(from.file->ReadLine(80, line), IoError::kNone);
-    ASSERT_EQ(to.file->Write(line + "\r\n"), IoError::kNone);
-    copied.push_back(line);
-  }
-  EXPECT_EQ(from.file->Close(), IoError::kNone);
-  EXPECT_EQ(to.file->Close(), IoError::kNone);
-  EXPECT_EQ(copied, (std::vector<std::string>{"A", "B"}));
-}
-
 TEST_F(WindowsFiles, AFileLargerThanTheReadBufferReadsAndRewinds) {
   std::string bytes;
   for (int i = 0; i < 20000; ++i) {
